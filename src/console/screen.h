@@ -1,0 +1,32 @@
+#pragma once
+// Screen primitives and the fixed main screen: boxes, frames, key boxes, the function-key bar,
+// tones and the alarm, the main screen and the status line.
+#include <string_view>
+
+#include "console/program.h"
+
+namespace kelp::console {
+
+// Colours by number: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
+// 8 dark grey, 9 light blue, 10 light green, 11 light cyan, 12 light red, 13 light magenta,
+// 14 yellow, 15 white.
+
+// Sets the window and colours and clears it; draws no frame.
+void ScreenBox(Program& p, int x1, int y1, int x2, int y2, int background, int foreground);
+void ResetScreen(Program& p);
+// Window-relative corners; double top and left sides, single right and bottom sides.
+void DrawFrame(Program& p, int x1, int y1, int x2, int y2, int colour);
+void DrawKeyBox(Program& p, int width);
+void DrawFunctionKeyBar(Program& p, bool show);
+void Tone(Program& p, int hz, int ms);
+// The "113311" pattern; with waitForKey it then reads one key, and Alt+X ends the program.
+void AlarmBeep(Program& p, bool waitForKey);
+void DrawMainScreen(Program& p, std::string_view title, int loggingMode);
+void DrawStatusLine(Program& p);
+// Restores the log frame's bottom line under a prompt on row 22 (columns 7..57), then leaves
+// the resting colours (blue on light grey).
+void RestorePromptLine(Program& p);
+// The resting colour pair: light grey background, blue text.
+void RestingColours(Program& p);
+
+}  // namespace kelp::console

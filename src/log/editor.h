@@ -1,0 +1,11 @@
+#pragma once
+// The log editor and the list of the last QSOs.
+
+#include "console/program.h"
+
+namespace kelp::log {
+
+void EditLog(Program& p);
+void ShowRecentQsos(Program& p);
+
+}  // namespace kelp::log

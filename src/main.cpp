@@ -1,0 +1,2 @@
+// Placeholder entry until the Linux platform is built.
+int main() { return 0; }

@@ -1,0 +1,209 @@
+#pragma once
+// The test platform: scripted keys due at virtual times, a virtual clock, a recording speaker
+// and keying port, the real files on a temporary folder behind a decorator that can fail chosen
+// operations, and settable free memory.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <utility>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix_files.h"
+#include "platform/text_screen.h"
+
+namespace kelp::platform::fake {
+
+// Thrown when the key script is used up and the program blocks for a key, or when virtual
+// time passes the horizon the test set. Scenario tests end the program this way.
+struct ScriptEnded {};
+
+// Thrown by FailingFiles when a simulated crash (power cut) is due.
+struct SimulatedCrash {};
+
+class VirtualClock : public Clock {
+public:
+    VirtualClock();
+    DateTime Now() override;
+    std::int64_t MonotonicUs() override { return nowUs_; }
+    void SleepUntilUs(std::int64_t deadlineUs) override;
+
+    // The UTC date and time at the current virtual instant.
+    void Set(const DateTime& at);
+    void AdvanceMs(std::int64_t ms) { nowUs_ += ms * 1000; }
+    void AdvanceUs(std::int64_t us) { nowUs_ += us; }
+
+private:
+    std::int64_t nowUs_ = 0;
+    std::int64_t epochSecondsAtZero_ = 0;  // civil seconds at monotonic 0
+};
+
+// Key codes for scripts.
+namespace keys {
+constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27;
+// Scan codes of extended keys (sent as 0, code).
+constexpr std::uint8_t kShiftTab = 15, kAltQ = 16, kAltW = 17, kAltE = 18, kAltT = 20, kAltY = 21,
+                       kAltU = 22, kAltI = 23, kAltO = 24, kAltP = 25, kAltA = 30, kAltS = 31,
+                       kAltD = 32, kAltH = 35, kAltJ = 36, kAltK = 37, kAltL = 38, kAltZ = 44,
+                       kAltX = 45, kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49, kF1 = 59,
+                       kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
+                       kF9 = 67, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
+                       kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
+                       kAltF1 = 104, kAltF2 = 105, kAltF9 = 112, kAltF10 = 113, kCtrlPgDn = 118,
+                       kCtrlEnd = 117, kCtrlHome = 119, kAlt1 = 120, kAlt9 = 128, kAlt0 = 129,
+                       kCtrlPgUp = 132, kF11 = 133, kF12 = 134, kAltIns = 162;
+}  // namespace keys
+
+class ScriptedKeys : public Keyboard {
+public:
+    explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
+
+    bool KeyWaiting() override;
+    std::uint8_t ReadKey() override;
+    bool WaitForKey(int ms) override;
+
+    // Script building. Keys without a due time are available at once (after the previous key).
+    ScriptedKeys& Type(std::string_view text);      // plain bytes
+    ScriptedKeys& Key(std::uint8_t code);           // one plain byte
+    ScriptedKeys& Extended(std::uint8_t scanCode);  // 0, scan code
+    // The next key added is due at this virtual time (ms since the clock's start).
+    ScriptedKeys& At(std::int64_t ms);
+    // The next key added is due this many ms after the current virtual time.
+    ScriptedKeys& After(std::int64_t ms);
+    // Virtual time may run on without keys until this time (ms); past it, waiting throws.
+    void SetHorizonMs(std::int64_t ms) { horizonUs_ = ms * 1000; }
+    std::size_t Pending() const { return queue_.size(); }
+    void Clear() { queue_.clear(); }
+
+private:
+    struct Entry {
+        std::uint8_t code;
+        std::int64_t dueUs;
+    };
+    void Push(std::uint8_t code);
+    [[noreturn]] void End();
+
+    VirtualClock& clock_;
+    std::deque<Entry> queue_;
+    std::int64_t nextDueUs_ = -1;
+    std::int64_t horizonUs_ = -1;
+};
+
+class RecordingSpeaker : public Speaker {
+public:
+    explicit RecordingSpeaker(Clock& clock) : clock_(clock) {}
+    struct Event {
+        std::int64_t us;
+        int hz;  // 0 = off
+    };
+    void ToneOn(int hz) override { events.push_back({clock_.MonotonicUs(), hz}); }
+    void ToneOff() override { events.push_back({clock_.MonotonicUs(), 0}); }
+    std::vector<Event> events;
+
+private:
+    Clock& clock_;
+};
+
+class RecordingPort : public KeyingPort {
+public:
+    explicit RecordingPort(Clock& clock) : clock_(clock) {}
+    struct Event {
+        std::int64_t us;
+        std::uint8_t value;
+    };
+    bool Open(int cwPort, std::string& error) override;
+    std::uint8_t Read() override { return value_; }
+    void Write(std::uint8_t value) override;
+    void Close() override { closed = true; }
+
+    std::vector<Event> events;
+    std::uint8_t value_ = 0;  // the register's present value
+    bool openFails = false;
+    std::string openError = "no such device";
+    int openedPort = 0;
+    bool closed = false;
+
+private:
+    Clock& clock_;
+};
+
+class FakeMemory : public Memory {
+public:
+    std::uint64_t LargestFreeBlock() override { return freeBytes; }
+    std::uint64_t freeBytes = 64ull << 20;
+};
+
+// Passes every call to the wrapped Files, except that chosen operations fail with an errno
+// value, and that a crash can be simulated after a given number of changing operations.
+class FailingFiles : public Files {
+public:
+    explicit FailingFiles(Files& inner) : inner_(inner) {}
+
+    bool Exists(const std::string& name) override;
+    int ReadAll(const std::string& name, std::string& contents) override;
+    int WriteAll(const std::string& name, std::string_view contents) override;
+    int AppendSync(const std::string& name, std::string_view text) override;
+    int ReplaceAtomic(const std::string& name, std::string_view contents) override;
+    int LinkBackup(const std::string& name, const std::string& backup) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int Erase(const std::string& name) override;
+    int MakeWritable(const std::string& name) override;
+    void CleanTemporaries() override { inner_.CleanTemporaries(); }
+
+    // Operation names: "ReadAll", "WriteAll", "AppendSync", "ReplaceAtomic", "LinkBackup",
+    // "Rename", "Erase", "MakeWritable". A failing operation changes nothing.
+    void Fail(const std::string& operation, int error = 5 /* EIO */) { failing_[operation] = error; }
+    void FailOn(const std::string& operation, const std::string& name, int error = 5);
+    void Heal() { failing_.clear(); failingNamed_.clear(); }
+    // After `count` more changing operations succeed, the next one throws SimulatedCrash
+    // before doing anything. -1 switches it off.
+    void CrashAfter(int count) { crashCountdown_ = count; }
+    // Changing operations done so far (to find out how many a sequence has).
+    int ChangingOperations() const { return changing_; }
+    std::vector<std::string> log;  // "Operation name" for each call
+
+private:
+    int Check(const std::string& operation, const std::string& name, bool changing);
+
+    Files& inner_;
+    std::map<std::string, int> failing_;
+    std::map<std::pair<std::string, std::string>, int> failingNamed_;
+    int crashCountdown_ = -1;
+    int changing_ = 0;
+};
+
+// Everything a test needs, owned in one place, on a fresh temporary folder.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    Platform View();
+    const std::string& Folder() const { return folder_; }
+    // Reads or writes a file of the temporary folder directly (fixtures, golden files).
+    std::string ReadFile(const std::string& name) const;
+    void WriteFile(const std::string& name, std::string_view contents) const;
+    bool FileExists(const std::string& name) const;
+
+    TextScreen screen;
+    VirtualClock clock;
+    ScriptedKeys keys{clock};
+    RecordingSpeaker speaker{clock};
+    RecordingPort port{clock};
+    FakeMemory memory;
+
+private:
+    std::string folder_;
+    std::unique_ptr<PosixFiles> realFiles_;
+
+public:
+    std::unique_ptr<FailingFiles> files;
+};
+
+}  // namespace kelp::platform::fake

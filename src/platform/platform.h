@@ -1,0 +1,113 @@
+#pragma once
+// The platform services the logger runs on, one small interface each. The program reaches the
+// machine only through these: the Linux forms live in platform/linux, the test forms in
+// platform/fake.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_screen.h"
+
+namespace kelp::platform {
+
+// Keys in the DOS convention: a plain key is one byte; an extended key is 0 followed by its
+// scan code (Alt+X is 0, 45; F1 is 0, 59; Ctrl+PgUp is 0, 132).
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    virtual bool KeyWaiting() = 0;
+    // Blocks until a byte is available and returns it.
+    virtual std::uint8_t ReadKey() = 0;
+    // Returns as soon as a key is waiting (true) or when `ms` milliseconds have passed (false).
+    virtual bool WaitForKey(int ms) = 0;
+};
+
+struct DateTime {
+    int year = 2002, month = 2, day = 2;
+    int hour = 0, minute = 0, second = 0;
+};
+
+// Time of day and date in UTC (the log's column is UT), waits and a monotonic clock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual DateTime Now() = 0;
+    // Monotonic microseconds since an arbitrary start.
+    virtual std::int64_t MonotonicUs() = 0;
+    // Waits until the monotonic clock reaches `deadlineUs` (returns at once when it has).
+    // The keyer chains its waits on absolute deadlines through this.
+    virtual void SleepUntilUs(std::int64_t deadlineUs) = 0;
+    void Delay(int ms) { SleepUntilUs(MonotonicUs() + std::int64_t{ms} * 1000); }
+    std::int64_t MonotonicMs() { return MonotonicUs() / 1000; }
+};
+
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    virtual void ToneOn(int hz) = 0;
+    virtual void ToneOff() = 0;
+};
+
+// The control byte of the keying port (serial: bit 0 DTR = key, bit 1 RTS = PTT; parallel: the
+// control register).
+class KeyingPort {
+public:
+    virtual ~KeyingPort() = default;
+    // cwPort 1..4 = COM1..COM4, 5..6 = LPT1..LPT2. False, with a reason naming the device,
+    // when the port cannot be used: the keyer then behaves as with no port.
+    virtual bool Open(int cwPort, std::string& error) = 0;
+    virtual std::uint8_t Read() = 0;
+    virtual void Write(std::uint8_t value) = 0;
+    // Drops the lines to idle and releases the device.
+    virtual void Close() = 0;
+};
+
+// Files in the working directory. Every call returns 0 or an errno value.
+class Files {
+public:
+    virtual ~Files() = default;
+    virtual bool Exists(const std::string& name) = 0;
+    virtual int ReadAll(const std::string& name, std::string& contents) = 0;
+    // Create (truncating) and write the whole text; not atomic.
+    virtual int WriteAll(const std::string& name, std::string_view contents) = 0;
+    // Open for appending, write, fdatasync, close.
+    virtual int AppendSync(const std::string& name, std::string_view text) = 0;
+    // Write to a temporary file in the same folder, sync it, rename it over `name`, sync the
+    // folder: at every instant `name` holds either the old or the new contents.
+    virtual int ReplaceAtomic(const std::string& name, std::string_view contents) = 0;
+    // Make `backup` a copy of `name` without `name` ever disappearing: hard-link `name` to a
+    // temporary name, then rename that over `backup`.
+    virtual int LinkBackup(const std::string& name, const std::string& backup) = 0;
+    virtual int Rename(const std::string& from, const std::string& to) = 0;
+    virtual int Erase(const std::string& name) = 0;
+    virtual int MakeWritable(const std::string& name) = 0;
+    // Removes temporary files left by an interrupted write.
+    virtual void CleanTemporaries() = 0;
+};
+
+class Memory {
+public:
+    virtual ~Memory() = default;
+    virtual std::uint64_t LargestFreeBlock() = 0;
+};
+
+// Splits a file's text into lines; accepts CR LF, LF alone and CR alone. A last line without a
+// line end is a line; an empty text has no lines.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// The text of an errno value, for reports that name the file and the error.
+std::string ErrorText(int error);
+
+// All services the program uses, by reference.
+struct Platform {
+    TextScreen& screen;
+    Keyboard& keyboard;
+    Clock& clock;
+    Speaker& speaker;
+    KeyingPort& port;
+    Files& files;
+    Memory& memory;
+};
+
+}  // namespace kelp::platform

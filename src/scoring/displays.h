@@ -1,0 +1,14 @@
+#pragma once
+// The score displays: RF zones, band table, oblast list, rate, band changes.
+
+#include "console/program.h"
+
+namespace kelp::scoring {
+
+void ShowRfZones(Program& p);
+void ShowBandTable(Program& p);
+void ShowOblasts(Program& p);
+void ShowRate(Program& p);
+void ShowBandChanges(Program& p);
+
+}  // namespace kelp::scoring

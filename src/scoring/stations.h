@@ -1,0 +1,10 @@
+#pragma once
+// The known stations from Stns.dta.
+
+#include "console/program.h"
+
+namespace kelp::scoring {
+
+void LoadStations(Program& p);
+
+}  // namespace kelp::scoring

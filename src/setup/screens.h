@@ -1,0 +1,18 @@
+#pragma once
+// The banner, the welcome note and the setup screens.
+
+#include "console/program.h"
+
+namespace kelp::setup {
+
+void ShowBanner(Program& p);
+void ShowWelcome(Program& p);
+void StationScreen(Program& p);
+void EntryPowerScreen(Program& p);
+void NameScreen(Program& p);
+void EmailScreen(Program& p);
+void AddressScreen(Program& p);
+void LoggingScreen(Program& p);
+void CwPortScreen(Program& p);
+
+}  // namespace kelp::setup

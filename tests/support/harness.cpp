@@ -1,0 +1,31 @@
+#include "support/harness.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "console/main_loop.h"
+
+namespace kelp::testing {
+
+int RunScenario(TestProgram& t) {
+    try {
+        console::ProgramMain(t.program);
+    } catch (const ProgramExit& e) {
+        return e.code;
+    } catch (const ScriptEnded&) {
+        return -1;
+    }
+}
+
+std::string TestData(const std::string& name) {
+    const char* dir = std::getenv("KELP_TEST_DATA");
+    std::string path = std::string(dir ? dir : "tests/data") + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) ADD_FAILURE() << "missing test data " << path;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace kelp::testing
