@@ -30,6 +30,8 @@ struct HeaderCase {
     int knownAfter;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what; }
+
 class LookUpHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(LookUpHeader, ReadsTheValuesBack) {
