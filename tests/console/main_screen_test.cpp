@@ -10,6 +10,8 @@ namespace {
 TEST(MainScreen, StartsOnTheMainScreenWithTitleFramesAndStatusLine) {
     TestProgram t;
     t.p().setup.OwnCall = "UA3DX";
+    // A new log ("Y"), the mode prompt and the sent-number prompt.
+    t.keys().Type("Y").Key(keys::kEnter).Key(keys::kEnter);
     EXPECT_EQ(RunScenario(t), -1);
     EXPECT_EQ(t.Text(25, 1, 29), "THE GRAND KELP CUP CW CONTEST");
     EXPECT_EQ(t.Fg(25, 1), 11);
