@@ -1,0 +1,29 @@
+#pragma once
+// The QSO line of the log file and the QSO list record, built from one field table each, so
+// logging, loading and rewriting write the same layout.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/program.h"
+
+namespace kelp::log {
+
+struct QsoFields {
+    std::string_view date;     // the log line: 11 characters "FEB.02.2002"; the record: 6
+    int band = 1;              // 1..6
+    std::string_view mode;     // two characters, "CW" or "SB"
+    std::string_view hour;     // two characters
+    std::string_view minute;   // two characters
+    std::string_view call;     // padded to 10
+    std::string_view sent;     // padded to 5
+    std::string_view received; // padded to 5
+    const std::array<BoundedText<2>, 4>* points = nullptr;  // QSO, QRA, zone, oblast texts
+};
+
+// The log file's QSO line (without line end), cut to 78 characters.
+std::string BuildQsoLine(const QsoFields& f);
+// The QSO list record (53 characters, 52 with a one-digit QSO points text).
+std::string BuildQsoRecord(const QsoFields& f);
+
+}  // namespace kelp::log
