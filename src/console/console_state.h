@@ -15,12 +15,12 @@ enum : std::uint8_t { kLynx = 0, kOrca = 1 };
 // The settings of one run (stored ones in KELP.ini or the log header).
 struct ContestSetup {
     BoundedText<10> OwnCall;
-    std::uint8_t Band = 4;         // 1..6 = 1.8, 3.5, 7, 14, 21, 28 MHz
-    std::uint8_t Mode = kModeSb;   // 1 CW, 2 SB
+    std::uint8_t Band = 4;        // 1..6 = 1.8, 3.5, 7, 14, 21, 28 MHz
+    std::uint8_t Mode = kModeSb;  // 1 CW, 2 SB
     std::uint8_t LoggingMode = kOperating;
-    std::uint8_t CwPort = 1;       // 1..4 COM1..COM4, 5..6 LPT1..LPT2, 7 NONE
-    std::uint8_t Power = 3;        // 1 HIGH POWER, 2 LOW POWER, 3 none
-    std::uint8_t Category = 1;     // 1..13
+    std::uint8_t CwPort = 1;    // 1..4 COM1..COM4, 5..6 LPT1..LPT2, 7 NONE
+    std::uint8_t Power = 3;     // 1 HIGH POWER, 2 LOW POWER, 3 none
+    std::uint8_t Category = 1;  // 1..13
     BoundedText<20> CategoryText;
     BoundedText<20> PowerText;
     BoundedText<64> OperatorName;
@@ -34,11 +34,11 @@ struct ContestSetup {
     char ZeroSubstitute = 'T';
     char OneSubstitute = '1';
     char NineSubstitute = '9';
-    std::uint8_t SpeedStep = 16;   // 1..25, 1 fastest
+    std::uint8_t SpeedStep = 16;  // 1..25, 1 fastest
     std::uint8_t PttDelayMs = 25;
     std::uint8_t AutoCqPause = 30;  // seconds x 10
     std::uint8_t SendingStyle = kLynx;
-    std::uint8_t CqMode = 0;        // 1 CQ, 0 search and pounce
+    std::uint8_t CqMode = 0;  // 1 CQ, 0 search and pounce
 };
 
 struct ConsoleState {
@@ -68,8 +68,8 @@ struct ConsoleState {
 struct EntryLine {
     BoundedText<10> CallField;
     BoundedText<5> NumberField;
-    std::uint8_t ActiveField = 1;    // 1 call field, 2 number field
-    std::uint8_t CursorColumn = 1;   // 1..11 in the call field, 1..6 in the number field
+    std::uint8_t ActiveField = 1;   // 1 call field, 2 number field
+    std::uint8_t CursorColumn = 1;  // 1..11 in the call field, 1..6 in the number field
     std::uint8_t CallOblast = 90;
     char CallZone = '2';
 };

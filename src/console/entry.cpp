@@ -13,8 +13,12 @@ constexpr int kRow = 21;
 constexpr int kCallLeft = 20, kCallRight = 30;
 constexpr int kNumberLeft = 37, kNumberRight = 42;
 
-void SelectCallWindow(Program& p) { p.screen().Window(kCallLeft, kRow, kCallRight, kRow); }
-void SelectNumberWindow(Program& p) { p.screen().Window(kNumberLeft, kRow, kNumberRight, kRow); }
+void SelectCallWindow(Program& p) {
+    p.screen().Window(kCallLeft, kRow, kCallRight, kRow);
+}
+void SelectNumberWindow(Program& p) {
+    p.screen().Window(kNumberLeft, kRow, kNumberRight, kRow);
+}
 
 // Clears the current window and writes the text from its first cell.
 void Redraw(Program& p, std::string_view text) {
@@ -22,7 +26,9 @@ void Redraw(Program& p, std::string_view text) {
     p.screen().Write(text);
 }
 
-void PutCursor(Program& p) { p.screen().GotoXY(p.entry.CursorColumn, 1); }
+void PutCursor(Program& p) {
+    p.screen().GotoXY(p.entry.CursorColumn, 1);
+}
 
 std::size_t ActiveLength(const Program& p) {
     return p.entry.ActiveField == 1 ? p.entry.CallField.size() : p.entry.NumberField.size();
@@ -33,8 +39,12 @@ void Queue(Program& p) {
     QueueCommand(p, kCommand);
 }
 
-void ToggleSoundHandler(Program& p) { keyer::ToggleSound(p); }
-void StopKeyHandler(Program& p) { keyer::StopKey(p); }
+void ToggleSoundHandler(Program& p) {
+    keyer::ToggleSound(p);
+}
+void StopKeyHandler(Program& p) {
+    keyer::StopKey(p);
+}
 
 struct TableEntry {
     std::uint8_t first, last;
@@ -43,18 +53,20 @@ struct TableEntry {
 
 // Plain keys and their handlers; every other code does nothing.
 const TableEntry kKeyTable[] = {
-    {8, 8, DeleteBeforeCursor},     {9, 9, SwitchField},         {13, 13, Queue<20>},
-    {19, 19, ToggleSoundHandler},   {23, 23, ClearEntry},        {27, 27, StopKeyHandler},
-    {32, 32, SwitchField},          {34, 34, Queue<14>},         {43, 43, Queue<11>},
-    {44, 44, Queue<14>},            {45, 45, Queue<12>},         {47, 47, InsertCallCharacter},
-    {48, 57, InsertCharacter},      {61, 61, Queue<11>},         {63, 63, InsertCallCharacter},
-    {65, 90, InsertCallCharacter},  {92, 92, Queue<13>},         {95, 95, Queue<12>},
+    {8, 8, DeleteBeforeCursor},    {9, 9, SwitchField},  {13, 13, Queue<20>},
+    {19, 19, ToggleSoundHandler},  {23, 23, ClearEntry}, {27, 27, StopKeyHandler},
+    {32, 32, SwitchField},         {34, 34, Queue<14>},  {43, 43, Queue<11>},
+    {44, 44, Queue<14>},           {45, 45, Queue<12>},  {47, 47, InsertCallCharacter},
+    {48, 57, InsertCharacter},     {61, 61, Queue<11>},  {63, 63, InsertCallCharacter},
+    {65, 90, InsertCallCharacter}, {92, 92, Queue<13>},  {95, 95, Queue<12>},
     {124, 124, Queue<13>},
 };
 
 }  // namespace
 
-void NoOperation(Program& p) { (void)p; }
+void NoOperation(Program& p) {
+    (void)p;
+}
 
 void FillKeyHandlerTable(Program& p) {
     p.keyHandlers.fill(NoOperation);
@@ -67,7 +79,9 @@ void RunKeyHandler(Program& p, std::uint8_t code) {
     p.keyHandlers[code](p);
 }
 
-void QueueCommand(Program& p, std::uint8_t command) { p.console.PendingCommand = command; }
+void QueueCommand(Program& p, std::uint8_t command) {
+    p.console.PendingCommand = command;
+}
 
 void InsertCallCharacter(Program& p) {
     auto& e = p.entry;
@@ -167,7 +181,9 @@ void ClearActiveField(Program& p) {
     }
 }
 
-void CursorHome(Program& p) { p.entry.CursorColumn = 1; }
+void CursorHome(Program& p) {
+    p.entry.CursorColumn = 1;
+}
 
 void CursorLeft(Program& p) {
     if (p.entry.CursorColumn >= 2) --p.entry.CursorColumn;
@@ -177,7 +193,9 @@ void CursorRight(Program& p) {
     if (p.entry.CursorColumn <= ActiveLength(p)) ++p.entry.CursorColumn;
 }
 
-void CursorEnd(Program& p) { p.entry.CursorColumn = static_cast<std::uint8_t>(ActiveLength(p) + 1); }
+void CursorEnd(Program& p) {
+    p.entry.CursorColumn = static_cast<std::uint8_t>(ActiveLength(p) + 1);
+}
 
 int EntryState(const Program& p) {
     return (p.entry.CallField.empty() ? 0 : 1) + (p.entry.NumberField.empty() ? 0 : 2) +

@@ -37,12 +37,24 @@ void RunSetupStep(Program& p) {
             if (s.SetupStep < 20) scoring::AskOwnZone(p);
             break;
         }
-        case 2: setup::EntryPowerScreen(p); break;
-        case 3: setup::NameScreen(p); break;
-        case 4: setup::EmailScreen(p); break;
-        case 5: setup::AddressScreen(p); break;
-        case 6: setup::LoggingScreen(p); break;
-        case 7: log::ModePrompt(p); break;
+        case 2:
+            setup::EntryPowerScreen(p);
+            break;
+        case 3:
+            setup::NameScreen(p);
+            break;
+        case 4:
+            setup::EmailScreen(p);
+            break;
+        case 5:
+            setup::AddressScreen(p);
+            break;
+        case 6:
+            setup::LoggingScreen(p);
+            break;
+        case 7:
+            log::ModePrompt(p);
+            break;
         case 8:
             if (p.setup.LoggingMode == kOperating && p.setup.Mode == kModeCw) {
                 setup::CwPortScreen(p);
@@ -51,7 +63,9 @@ void RunSetupStep(Program& p) {
                 s.SetupStep = 9;
             }
             break;
-        default: s.SetupStep = 9; break;
+        default:
+            s.SetupStep = 9;
+            break;
     }
 }
 
@@ -70,7 +84,8 @@ void CheckMemory(Program& p) {
         throw ProgramExit{0, {}};
     }
     // The QSO list grows as needed; the capacity is only what the memory would hold.
-    p.console.QsoCapacity = static_cast<std::uint32_t>((available - kReservedBytes) / kQsoRecordBytes);
+    p.console.QsoCapacity =
+        static_cast<std::uint32_t>((available - kReservedBytes) / kQsoRecordBytes);
     ScreenBox(p, 28, 10, 54, 14, 0, 7);
 }
 

@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -56,7 +57,9 @@ void ScreenBox(Program& p, int x1, int y1, int x2, int y2, int background, int f
     s.ClrScr();
 }
 
-void ResetScreen(Program& p) { ScreenBox(p, 1, 1, 80, 25, 0, 7); }
+void ResetScreen(Program& p) {
+    ScreenBox(p, 1, 1, 80, 25, 0, 7);
+}
 
 void RestingColours(Program& p) {
     p.screen().TextBackground(7);
@@ -139,8 +142,11 @@ void AlarmBeep(Program& p, bool waitForKey) {
 void DrawMainScreen(Program& p, std::string_view title, int loggingMode) {
     auto& s = p.screen();
     ScreenBox(p, 1, 1, 80, 1, 0, 11);
-    s.GotoXY(25, 1);
-    s.Write(title.substr(0, 64));
+    // The title is cut to 64 characters, and where the screen ends: a longer text would wrap
+    // in the one-row window and wipe the row.
+    constexpr std::size_t kTitleColumn = 25;
+    s.GotoXY(kTitleColumn, 1);
+    s.Write(title.substr(0, std::min<std::size_t>(64, 80 - kTitleColumn)));
     s.TextColor(7);
     s.GotoXY(68, 1);
     s.Write("Alt+H = HELP");

@@ -5,7 +5,7 @@ namespace kelp::log {
 
 void LookUpLog(Program& p) { (void)p; }
 void OpenLogForSession(Program& p) { (void)p; }
-void ModePrompt(Program& p) { (void)p; }
+void ModePrompt(Program& p) { p.setupScreens.SetupStep = 8; }
 void SentNumberPrompt(Program& p) { (void)p; }
 
 }  // namespace kelp::log

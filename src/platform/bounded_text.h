@@ -11,7 +11,7 @@ namespace kelp::platform {
 
 template <std::size_t N>
 class BoundedText {
-public:
+  public:
     static constexpr std::size_t kCapacity = N;
 
     BoundedText() = default;
@@ -77,7 +77,7 @@ public:
 
     friend bool operator==(const BoundedText& a, std::string_view b) { return a.View() == b; }
 
-private:
+  private:
     std::array<char, N == 0 ? 1 : N> bytes_{};
     std::size_t length_ = 0;
 };

@@ -14,7 +14,7 @@ namespace kelp::platform {
 // Keys in the DOS convention: a plain key is one byte; an extended key is 0 followed by its
 // scan code (Alt+X is 0, 45; F1 is 0, 59; Ctrl+PgUp is 0, 132).
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     virtual bool KeyWaiting() = 0;
     // Blocks until a byte is available and returns it.
@@ -30,7 +30,7 @@ struct DateTime {
 
 // Time of day and date in UTC (the log's column is UT), waits and a monotonic clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime Now() = 0;
     // Monotonic microseconds since an arbitrary start.
@@ -43,7 +43,7 @@ public:
 };
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
@@ -52,7 +52,7 @@ public:
 // The control byte of the keying port (serial: bit 0 DTR = key, bit 1 RTS = PTT; parallel: the
 // control register).
 class KeyingPort {
-public:
+  public:
     virtual ~KeyingPort() = default;
     // cwPort 1..4 = COM1..COM4, 5..6 = LPT1..LPT2. False, with a reason naming the device,
     // when the port cannot be used: the keyer then behaves as with no port.
@@ -65,7 +65,7 @@ public:
 
 // Files in the working directory. Every call returns 0 or an errno value.
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     virtual bool Exists(const std::string& name) = 0;
     virtual int ReadAll(const std::string& name, std::string& contents) = 0;
@@ -87,7 +87,7 @@ public:
 };
 
 class Memory {
-public:
+  public:
     virtual ~Memory() = default;
     virtual std::uint64_t LargestFreeBlock() = 0;
 };

@@ -54,7 +54,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::string ErrorText(int error) { return std::string(std::strerror(error)); }
+std::string ErrorText(int error) {
+    return std::string(std::strerror(error));
+}
 
 PosixFiles::PosixFiles(std::string baseDir) : base_(std::move(baseDir)) {}
 

@@ -8,7 +8,7 @@
 namespace kelp::platform {
 
 class PosixFiles : public Files {
-public:
+  public:
     explicit PosixFiles(std::string baseDir = ".");
 
     bool Exists(const std::string& name) override;
@@ -26,7 +26,7 @@ public:
     // Temporary files carry this prefix, so a later start can find and remove them.
     static constexpr const char* kTemporaryPrefix = ".kelp-tmp-";
 
-private:
+  private:
     int SyncFolder();
     std::string TemporaryName(const std::string& name);
 

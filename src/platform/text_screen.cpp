@@ -15,9 +15,13 @@ void TextScreen::Window(int x1, int y1, int x2, int y2) {
     ++generation_;
 }
 
-void TextScreen::TextColor(int foreground) { foreground_ = foreground & 0x0F; }
+void TextScreen::TextColor(int foreground) {
+    foreground_ = foreground & 0x0F;
+}
 
-void TextScreen::TextBackground(int background) { background_ = background & 0x07; }
+void TextScreen::TextBackground(int background) {
+    background_ = background & 0x07;
+}
 
 void TextScreen::ClrScr() {
     Cell blank{' ', Attribute()};
@@ -31,7 +35,8 @@ void TextScreen::ClrScr() {
 void TextScreen::ClrEol() {
     Cell blank{' ', Attribute()};
     int row = y1_ + cursorY_ - 1;
-    for (int column = x1_ + cursorX_ - 1; column <= x2_; ++column) cells_[Index(column, row)] = blank;
+    for (int column = x1_ + cursorX_ - 1; column <= x2_; ++column)
+        cells_[Index(column, row)] = blank;
     ++generation_;
 }
 

@@ -18,7 +18,7 @@ struct Cell {
 };
 
 class TextScreen {
-public:
+  public:
     TextScreen();
 
     // Window in screen coordinates (1-based, inclusive); the cursor goes to its top-left cell.
@@ -44,7 +44,9 @@ public:
     int WindowBottom() const { return y2_; }
     int Foreground() const { return foreground_; }
     int Background() const { return background_; }
-    std::uint8_t Attribute() const { return static_cast<std::uint8_t>(background_ << 4 | foreground_); }
+    std::uint8_t Attribute() const {
+        return static_cast<std::uint8_t>(background_ << 4 | foreground_);
+    }
 
     void SetCursorVisible(bool visible) { cursorVisible_ = visible; }
     bool CursorVisible() const { return cursorVisible_; }
@@ -65,7 +67,7 @@ public:
     // Changes since the last call (the terminal uses this to skip unchanged frames).
     std::uint64_t Generation() const { return generation_; }
 
-private:
+  private:
     static int Index(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
     void NewLine();
     void ScrollUp();

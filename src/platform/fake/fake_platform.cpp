@@ -36,7 +36,9 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d) {
 
 }  // namespace
 
-VirtualClock::VirtualClock() { Set(DateTime{2002, 2, 2, 12, 0, 0}); }
+VirtualClock::VirtualClock() {
+    Set(DateTime{2002, 2, 2, 12, 0, 0});
+}
 
 void VirtualClock::Set(const DateTime& at) {
     std::int64_t seconds = DaysFromCivil(at.year, at.month, at.day) * 86400 + at.hour * 3600 +
@@ -96,7 +98,9 @@ ScriptedKeys& ScriptedKeys::After(std::int64_t ms) {
     return *this;
 }
 
-void ScriptedKeys::End() { throw ScriptEnded{}; }
+void ScriptedKeys::End() {
+    throw ScriptEnded{};
+}
 
 bool ScriptedKeys::KeyWaiting() {
     if (horizonUs_ >= 0 && clock_.MonotonicUs() > horizonUs_) End();
@@ -160,7 +164,8 @@ void RecordingPort::Write(std::uint8_t value) {
 
 int FailingFiles::Check(const std::string& operation, const std::string& name, bool changing) {
     log.push_back(operation + " " + name);
-    if (auto it = failingNamed_.find({operation, name}); it != failingNamed_.end()) return it->second;
+    if (auto it = failingNamed_.find({operation, name}); it != failingNamed_.end())
+        return it->second;
     if (auto it = failing_.find(operation); it != failing_.end()) return it->second;
     if (changing) {
         if (crashCountdown_ == 0) {
@@ -177,7 +182,9 @@ void FailingFiles::FailOn(const std::string& operation, const std::string& name,
     failingNamed_[{operation, name}] = error;
 }
 
-bool FailingFiles::Exists(const std::string& name) { return inner_.Exists(name); }
+bool FailingFiles::Exists(const std::string& name) {
+    return inner_.Exists(name);
+}
 
 int FailingFiles::ReadAll(const std::string& name, std::string& contents) {
     if (int e = Check("ReadAll", name, false)) return e;

@@ -6,10 +6,10 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <utility>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -26,7 +26,7 @@ struct ScriptEnded {};
 struct SimulatedCrash {};
 
 class VirtualClock : public Clock {
-public:
+  public:
     VirtualClock();
     DateTime Now() override;
     std::int64_t MonotonicUs() override { return nowUs_; }
@@ -37,7 +37,7 @@ public:
     void AdvanceMs(std::int64_t ms) { nowUs_ += ms * 1000; }
     void AdvanceUs(std::int64_t us) { nowUs_ += us; }
 
-private:
+  private:
     std::int64_t nowUs_ = 0;
     std::int64_t epochSecondsAtZero_ = 0;  // civil seconds at monotonic 0
 };
@@ -59,7 +59,7 @@ constexpr std::uint8_t kShiftTab = 15, kAltQ = 16, kAltW = 17, kAltE = 18, kAltT
 }  // namespace keys
 
 class ScriptedKeys : public Keyboard {
-public:
+  public:
     explicit ScriptedKeys(VirtualClock& clock) : clock_(clock) {}
 
     bool KeyWaiting() override;
@@ -79,7 +79,7 @@ public:
     std::size_t Pending() const { return queue_.size(); }
     void Clear() { queue_.clear(); }
 
-private:
+  private:
     struct Entry {
         std::uint8_t code;
         std::int64_t dueUs;
@@ -94,7 +94,7 @@ private:
 };
 
 class RecordingSpeaker : public Speaker {
-public:
+  public:
     explicit RecordingSpeaker(Clock& clock) : clock_(clock) {}
     struct Event {
         std::int64_t us;
@@ -104,12 +104,12 @@ public:
     void ToneOff() override { events.push_back({clock_.MonotonicUs(), 0}); }
     std::vector<Event> events;
 
-private:
+  private:
     Clock& clock_;
 };
 
 class RecordingPort : public KeyingPort {
-public:
+  public:
     explicit RecordingPort(Clock& clock) : clock_(clock) {}
     struct Event {
         std::int64_t us;
@@ -127,12 +127,12 @@ public:
     int openedPort = 0;
     bool closed = false;
 
-private:
+  private:
     Clock& clock_;
 };
 
 class FakeMemory : public Memory {
-public:
+  public:
     std::uint64_t LargestFreeBlock() override { return freeBytes; }
     std::uint64_t freeBytes = 64ull << 20;
 };
@@ -140,7 +140,7 @@ public:
 // Passes every call to the wrapped Files, except that chosen operations fail with an errno
 // value, and that a crash can be simulated after a given number of changing operations.
 class FailingFiles : public Files {
-public:
+  public:
     explicit FailingFiles(Files& inner) : inner_(inner) {}
 
     bool Exists(const std::string& name) override;
@@ -156,9 +156,14 @@ public:
 
     // Operation names: "ReadAll", "WriteAll", "AppendSync", "ReplaceAtomic", "LinkBackup",
     // "Rename", "Erase", "MakeWritable". A failing operation changes nothing.
-    void Fail(const std::string& operation, int error = 5 /* EIO */) { failing_[operation] = error; }
+    void Fail(const std::string& operation, int error = 5 /* EIO */) {
+        failing_[operation] = error;
+    }
     void FailOn(const std::string& operation, const std::string& name, int error = 5);
-    void Heal() { failing_.clear(); failingNamed_.clear(); }
+    void Heal() {
+        failing_.clear();
+        failingNamed_.clear();
+    }
     // After `count` more changing operations succeed, the next one throws SimulatedCrash
     // before doing anything. -1 switches it off.
     void CrashAfter(int count) { crashCountdown_ = count; }
@@ -166,7 +171,7 @@ public:
     int ChangingOperations() const { return changing_; }
     std::vector<std::string> log;  // "Operation name" for each call
 
-private:
+  private:
     int Check(const std::string& operation, const std::string& name, bool changing);
 
     Files& inner_;
@@ -178,7 +183,7 @@ private:
 
 // Everything a test needs, owned in one place, on a fresh temporary folder.
 class FakePlatform {
-public:
+  public:
     FakePlatform();
     ~FakePlatform();
     FakePlatform(const FakePlatform&) = delete;
@@ -198,11 +203,11 @@ public:
     RecordingPort port{clock};
     FakeMemory memory;
 
-private:
+  private:
     std::string folder_;
     std::unique_ptr<PosixFiles> realFiles_;
 
-public:
+  public:
     std::unique_ptr<FailingFiles> files;
 };
 
