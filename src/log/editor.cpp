@@ -243,12 +243,13 @@ void KeepCursorOnRecord(Program& p, Editor& e) {
     }
 }
 
-void Commit(Program& p, Editor& e, int record) {
+// Commits the edited row; true when its QSO was removed.
+bool Commit(Program& p, Editor& e, int record) {
     const bool wasLast = record == QsoCount(p);
     const CommittedRow committed = CommitRow(p, e.Buffer.View(), static_cast<std::size_t>(record));
     e.LogChanged = true;
     e.LastCommittedSent = committed.sent;
-    if (!committed.deleted) return;
+    if (!committed.deleted) return false;
     if (wasLast) e.LastDeleted = true;
     if (record > e.Top + kLastViewRow) {
         // The movement left the deleted QSO below the view: the view stays; on the first page
@@ -261,6 +262,7 @@ void Commit(Program& p, Editor& e, int record) {
         if (e.MovedUp) ++e.Row;
     }
     KeepCursorOnRecord(p, e);
+    return true;
 }
 
 std::string TrimRight(std::string_view text) {
@@ -321,21 +323,26 @@ void EditLog(Program& p) {
     e.Row = kLastViewRow;
     e.Column = p.entry.CursorColumn + (p.entry.ActiveField == 1 ? 16 : 33);
     if (e.Column > kLastColumn) e.Column = kLastColumn;
+    // The view is drawn anew when the first row moved or a QSO left the list; otherwise only
+    // the edit line moves, and an edited row keeps showing the text as typed.
+    bool redraw = true;
+    int drawnTop = e.Top;
     while (!e.Leave) {
-        DrawView(p, e);
-        const int drawnTop = e.Top;
-        while (!e.Leave && e.Top == drawnTop) {
-            const int record = Current(e);
-            e.Buffer = RecordText(p.log.QsoList[record - 1], false);
-            e.RowEdited = false;
-            e.MovedUp = false;
-            const int top = e.Top, row = e.Row;
-            while (e.Top == top && e.Row == row && !e.Leave) {
-                ShowEditLine(p, e);
-                ActOnKey(p, e, console::ReadKey(p));
-            }
-            if (e.RowEdited) Commit(p, e, record);
+        if (redraw) {
+            DrawView(p, e);
+            drawnTop = e.Top;
         }
+        const int record = Current(e);
+        e.Buffer = RecordText(p.log.QsoList[record - 1], false);
+        e.RowEdited = false;
+        e.MovedUp = false;
+        const int top = e.Top, row = e.Row;
+        while (e.Top == top && e.Row == row && !e.Leave) {
+            ShowEditLine(p, e);
+            ActOnKey(p, e, console::ReadKey(p));
+        }
+        const bool deleted = e.RowEdited && Commit(p, e, record);
+        redraw = deleted || e.Top != drawnTop;
     }
     Finish(p, e);
 }
