@@ -1,10 +1,30 @@
 #pragma once
-// Loading the log of an earlier run.
+// Loading the log of an earlier run: its QSO lines are replayed into memory and into the new
+// log.
+#include <string>
+#include <string_view>
 
 #include "console/program.h"
 
 namespace kelp::log {
 
+// Reads the ".bak" file, replays every QSO line in it and writes the new log (a fresh header
+// and the replayed lines) under the log's own name in one atomic step.
 void LoadLog(Program& p);
+
+// The working values carried from one replayed line to the next.
+struct ReplayState {
+    std::string date;       // 11 characters; kept from the previous line that had one
+    std::string newLog;     // the rebuilt log: header and the replayed lines
+    std::string lastCall;   // the call of the last replayed QSO, padded to 10
+    bool sentSeen = false;  // a line supplied a sent exchange
+};
+
+// Replays one line that passed the QSO-line test: counts, scores and records it and appends
+// its rebuilt line to `state.newLog`. Lines too short after the time are dropped.
+void ReplayLine(Program& p, std::string_view line, ReplayState& state);
+
+// The QSO-line test: longer than 55 characters, the first ":" beyond column 20, no "score".
+bool IsQsoLine(std::string_view line);
 
 }  // namespace kelp::log
