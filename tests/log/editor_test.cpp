@@ -355,6 +355,8 @@ TEST(LogEditor, LeavingWithoutAChangeLeavesTheLogAlone) {
     Contest c({kA, kB, kC}, 4);
     const std::string log = c.Log(), old = c.Old();
     c.t.p().time.LastMinute = 7;
+    c.t.p().entry.ActiveField = 2;
+    c.t.p().entry.CursorColumn = 1;
     Play(c.t, Keys(kUp, "X", kDown, kEsc));  // "X" is not allowed on the received number
     ASSERT_TRUE(RunEditor(c.t));
     EXPECT_EQ(c.Log(), log);
