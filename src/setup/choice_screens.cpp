@@ -59,8 +59,8 @@ constexpr ExitKey kPortExits[] = {{kTab, false, 9, Needs::Nothing},
 
 constexpr int kEntryRow = 6;
 constexpr int kHintColumn = 33;
-// The power question and the hint share columns 33..61 of rows 6..7.
-constexpr int kPowerAreaRight = kHintColumn + static_cast<int>(kPreviousSetupHint.size()) - 1;
+// The power question and the hint share columns 33..62 of rows 6..7.
+constexpr int kPowerAreaRight = kHintColumn + static_cast<int>(kPreviousSetupHint.size());
 
 void AskPower(Program& p) {
     auto& setup = p.setup;

@@ -18,8 +18,9 @@ bool PreviousSetupKnown(const Program& p) {
 }
 
 void ShowPreviousSetupHint(Program& p, int column, int row, bool shown) {
-    console::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()) - 1,
-                       row, 0, 7);
+    // One cell wider than the text: a one-row window scrolls when its last cell is written.
+    console::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()), row, 0,
+                       7);
     if (shown) p.screen().Write(kPreviousSetupHint);
 }
 
@@ -35,7 +36,8 @@ void ShowItem(Program& p, int left, int right, int row, std::string_view text, I
     constexpr Colours kLooks[] = {{0, 7}, {7, 0}, {0, 15}};
     const Colours c = kLooks[static_cast<int>(look)];
     console::ScreenBox(p, left, row, right, row, c.background, c.foreground);
-    p.screen().Write(text.substr(0, static_cast<std::size_t>(right - left + 1)));
+    // Short of the last cell, which would scroll the one-row window.
+    p.screen().Write(text.substr(0, static_cast<std::size_t>(right - left)));
 }
 
 void HideCursor(Program& p, int column, int row) {
