@@ -55,10 +55,10 @@ std::uint8_t StepOfKey(const Program& p, const console::Key& key, std::span<cons
     return ownStep;
 }
 
-std::uint8_t RunChoice(Program& p, const ChoiceList& list, std::uint8_t current,
-                       std::uint8_t ownStep) {
+void RunChoice(Program& p, const ChoiceList& list, std::uint8_t& value, std::uint8_t ownStep) {
     const int count = static_cast<int>(list.items.size());
-    int index = current >= 1 && current <= count ? current : 1;
+    if (value < 1 || value > count) value = 1;
+    int index = value;
     auto draw = [&](int i, ItemLook look) {
         ShowItem(p, list.left, list.right, list.firstRow + i - 1,
                  list.items[static_cast<std::size_t>(i - 1)], look);
@@ -90,13 +90,13 @@ std::uint8_t RunChoice(Program& p, const ChoiceList& list, std::uint8_t current,
             break;
         }
         if (moved) {
+            value = static_cast<std::uint8_t>(index);
             draw(old, ItemLook::Other);
             draw(index, ItemLook::Current);
             continue;
         }
         p.setupScreens.SetupStep = StepOfKey(p, key, list.exits, ownStep);
     }
-    return static_cast<std::uint8_t>(index);
 }
 
 }  // namespace kelp::setup::parts
