@@ -15,6 +15,9 @@ struct KeyerState {
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
     bool PttHeld = false;
     std::uint8_t KeyboardSenderOn = 0;
+
+    // Auto-CQ and sending styles.
+    bool AutoCqActive = false;  // while the auto-CQ runs, any typed key stops its transmission
 };
 
 }  // namespace kelp::keyer

@@ -16,6 +16,8 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
 void KeyTypedCharacter(Program& p, char c);
 void ChangeSpeed(Program& p, int direction);
 std::string_view WpmLabel(int step);
+// The dot time of a speed step (1..25, 1 fastest), in milliseconds.
+int DotTimeMs(int step);
 void ToggleSound(Program& p);
 void StopKey(Program& p);
 

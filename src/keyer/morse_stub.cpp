@@ -11,6 +11,7 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
 void KeyTypedCharacter(Program& p, char c) { (void)p; (void)c; }
 void ChangeSpeed(Program& p, int direction) { (void)p; (void)direction; }
 std::string_view WpmLabel(int step) { (void)step; return "20"; }
+int DotTimeMs(int step) { return step > 0 ? 96 : 96; }
 void ToggleSound(Program& p) { (void)p; }
 void StopKey(Program& p) { (void)p; }
 
