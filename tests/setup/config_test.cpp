@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/screen.h"
@@ -260,6 +261,12 @@ TEST(ConfirmQuit, YesWritesTheFileShowsTheFarewellAndEnds) {
         EXPECT_TRUE(r.exited);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(t.fake.ReadFile(kIni), TestData("setup-every-field.ini"));
+        // KELP.ini first, then the score table closes the log.
+        const auto& ops = t.fake.files->log;
+        const auto ini = std::find(ops.begin(), ops.end(), "ReplaceAtomic KELP.ini");
+        const auto table = std::find(ops.begin(), ops.end(), "AppendSync RA3AAA-P.log");
+        EXPECT_TRUE(ini < table && table != ops.end()) << ::testing::PrintToString(ops);
+        EXPECT_NE(t.fake.ReadFile("RA3AAA-P.log").find("<END-OF-LOG>"), std::string::npos);
         // 26 characters 10 ms apart, then 300 ms before the end.
         EXPECT_EQ(t.fake.clock.MonotonicUs() - before, (26 * 10 + 300) * 1000);
         // The screen is left light grey on black and cleared.
