@@ -3,6 +3,8 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
+# Tests make and sync many small files: keep their temporary folders in memory where possible.
+TEST_TMP   := $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
 
 .PHONY: all deps build asan run test test-fast bench fuzz soak install clean
 
@@ -30,12 +32,12 @@ run: build
 
 # Unit, scenario and real-terminal tests, in the normal and in the sanitizer build.
 test: build asan
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 
 # The normal build only: for quick rounds while developing.
 test-fast: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
