@@ -53,6 +53,22 @@ TEST(LoadLog, HoursRestartTheBandChangesAndKeepTheLastHour) {
     EXPECT_EQ(p.scoring.BandChanges, 1) << "two bands in hour 0";
 }
 
+TEST(LoadLog, ALaterHourIsNoNewPeriod) {
+    TestProgram t;
+    auto& p = t.p();
+    t.fake.WriteFile(LogName(), Lines(WithHeader({
+                                    Stored("FEB.02.2002", "14", "12:10", "UA3DQW", "2001", "3005"),
+                                    Stored("FEB.02.2002", "7", "12:20", "UA3DQX", "2002", "3006"),
+                                    Stored("FEB.02.2002", "14", "13:05", "UA3DQW", "2003", "3007"),
+                                })));
+    StartSession(p);
+    ASSERT_EQ(p.log.QsoCount(), 3u);
+    EXPECT_EQ(p.log.QsoList[2].substr(42, 2), " -") << "still a dupe at 13";
+    EXPECT_EQ(p.scoring.BandTotals[4].Qsos, 2);
+    EXPECT_EQ(p.scoring.BandTotals[4].QsoPoints, 12);
+    EXPECT_EQ(p.scoring.BandChanges, 0) << "the counter restarts with hour 13";
+}
+
 TEST(LoadLog, RebuildsTheLogFromTheBackupAndRescoresIt) {
     TestProgram t;
     auto& p = t.p();
