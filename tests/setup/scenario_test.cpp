@@ -75,5 +75,30 @@ TEST(SetupScenario, RestartTakesThePreviousSetupOverWithCtrlEnter) {
     EXPECT_TRUE(t.fake.FileExists("UA3DX.bak"));
 }
 
+TEST(SetupScenario, ChangedCallWithCtrlEnterStillWalksEveryScreen) {
+    TestProgram first;
+    FirstStartScript(first.keys(), keys::kHome);
+    ASSERT_EQ(RunScenario(first), 0);
+
+    TestProgram t;
+    t.fake.WriteFile("KELP.ini", first.fake.ReadFile("KELP.ini"));
+    t.fake.WriteFile("UA3DX.log", first.fake.ReadFile("UA3DX.log"));
+    auto& k = t.keys();
+    k.Key(keys::kEsc).Type("RA3AAA").Key(keys::kCtrlEnter);   // a new call: the items drop to 0
+    k.Type("Y");                                              // its log is new
+    k.Key(keys::kEnter).Key(keys::kEnter);                    // SOLB, LOW POWER from the file
+    k.Type("Petr").Key(keys::kEnter).Key(keys::kEnter);       // name, e-mail
+    k.Type("X").Key(keys::kEnter).Key(keys::kEnter);          // address
+    k.Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);  // logging, mode, CW port
+    k.Key(keys::kEnter);                                      // sent number
+    k.Type("N").Extended(keys::kAltQ).Type("Y");
+    EXPECT_EQ(RunScenario(t), 0) << t.Dump();
+    EXPECT_EQ(t.keys().Pending(), 0u);
+    // The exchange was asked anew; the other log is untouched.
+    EXPECT_EQ(t.fake.ReadFile("KELP.ini"), "RA3AAA\r\n41122 2\r\n2001\r\nT191625\r\n");
+    EXPECT_NE(t.fake.ReadFile("RA3AAA.log").find("Petr"), std::string::npos);
+    EXPECT_EQ(t.fake.ReadFile("UA3DX.log"), first.fake.ReadFile("UA3DX.log"));
+}
+
 }  // namespace
 }  // namespace kelp::testing
