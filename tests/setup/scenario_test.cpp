@@ -86,6 +86,7 @@ TEST(SetupScenario, ChangedCallWithCtrlEnterStillWalksEveryScreen) {
     auto& k = t.keys();
     k.Key(keys::kEsc).Type("RA3AAA").Key(keys::kCtrlEnter);   // a new call: the items drop to 0
     k.Type("Y");                                              // its log is new
+    k.Key(keys::kEnter).Type("Y");                            // own zone; no Points.lst
     k.Key(keys::kEnter).Key(keys::kEnter);                    // SOLB, LOW POWER from the file
     k.Type("Petr").Key(keys::kEnter).Key(keys::kEnter);       // name, e-mail
     k.Type("X").Key(keys::kEnter).Key(keys::kEnter);          // address
