@@ -193,6 +193,8 @@ TEST(LogEditor, EditingARow) {
     const std::vector<EditCase> cases = {
         {"253 into an empty received field", Record("UA3DX", ""), 2, Keys("253", kEnter),
          "FEB.0214  CW 12:00 UA3DX      2001  2053 "},
+        {"one digit gets the zone of the call: RA4FA is in zone 3", Record("RA4FA", ""), 2,
+         Keys("5", kEnter), "FEB.0214  CW 12:00 RA4FA      2001  3005 "},
         {"two digits get 00 after the zone", Record("UA3DX", ""), 2, Keys("25", kEnter),
          "FEB.0214  CW 12:00 UA3DX      2001  2005 "},
         {"clearing the received number stores ?", Record("UA3DX"), 2, Keys(Times(5, kDel), kEnter),
@@ -216,6 +218,7 @@ TEST(LogEditor, EditingARow) {
     for (const EditCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram t;
+        scoring::BuildOblastTables(t.p());
         t.p().log.QsoList = {c.record};
         t.p().entry.ActiveField = static_cast<std::uint8_t>(c.field);
         t.p().entry.CursorColumn = 1;
@@ -264,6 +267,103 @@ TEST(LogEditor, DeletingRowsInTheEditor) {
     ASSERT_TRUE(RunEditor(z));
     ASSERT_EQ(z.p().log.QsoList.size(), 1u);
     EXPECT_EQ(z.p().log.QsoList[0].substr(0, 41), "FEB.0214  CW 12:00 1A1A/      2001  3005 ");
+}
+
+// Leaving after a change: the log rewritten from the list with every point worked out again,
+// and the values taken from the newest QSO, by logging mode.
+TEST(LogEditor, LeavingAfterAChangeRewritesTheLog) {
+    for (const std::uint8_t mode : {console::kOperating, console::kWritelog}) {
+        SCOPED_TRACE(mode);
+        Contest c({kA, kB, Record("RA4FA", "3010", "14", "2003", "13:45")}, 4);
+        auto& p = c.t.p();
+        p.setup.LoggingMode = mode;
+        p.time.LastMinute = 7;
+        p.console.LastLogHour = "11";
+        p.time.LastLogMinute = "59";
+        p.console.LastSentExchange = "2099";
+        p.entry.ActiveField = 2;
+        p.entry.CursorColumn = 1;
+        // RA3DA's received number becomes zone 2: it earns zone 2's points, and RA4FA is now
+        // the first QSO from zone 3.
+        Play(c.t, Keys(kUp, kUp, Times(5, kDel), "253", kEnter));
+        ASSERT_TRUE(RunEditor(c.t));
+        EXPECT_EQ(c.Log(), c.Expected({Line("RA3DA", "2001", "2053", "11  10  50  3D"), kLineB,
+                                       Line("RA4FA", "2003", "3010", "12  10  50  4F", "13:45")}));
+        ExpectTotals(p.scoring.Total, 3, 35, 30, 150, 150);
+        EXPECT_EQ(p.console.CycleEnd, 2);
+        EXPECT_EQ(p.console.LastSentExchange.Str(), "2003");
+        EXPECT_EQ(p.setup.SentSerial, 4);
+        EXPECT_EQ(c.ShownCall(18), "RA3DA");
+        EXPECT_EQ(c.t.Text(4, 18, 50), "14  CW 12:00    RA3DA      2001  2053  11 10 50 3D");
+        if (mode == console::kOperating) {
+            EXPECT_EQ(p.time.LastMinute, 60);
+            EXPECT_EQ(p.console.LastLogHour.Str(), "11");
+        } else {
+            EXPECT_EQ(p.time.LastMinute, 7);
+            EXPECT_EQ(p.console.LastLogHour.Str(), "13");
+            EXPECT_EQ(p.time.LastLogMinute.Str(), "45");
+        }
+    }
+}
+
+TEST(LogEditor, RewrittenRecords) {
+    // The band typed as "20": the record keeps the text, the log line names 14 MHz.
+    Contest band({kA}, 2);
+    band.t.p().entry.ActiveField = 1;
+    Play(band.t, Keys(kHome, kDel, kDel, "20", kEnter));
+    ASSERT_TRUE(RunEditor(band.t));
+    EXPECT_EQ(band.t.p().log.QsoList[0].substr(6, 3), "20 ");
+    EXPECT_EQ(band.Log(), band.Expected({kLineA}));
+
+    // A cleared received number scores no QSO points.
+    Contest cleared({kA}, 2);
+    cleared.t.p().entry.ActiveField = 2;
+    cleared.t.p().entry.CursorColumn = 1;
+    Play(cleared.t, Keys(Times(5, kDel), kEnter));
+    ASSERT_TRUE(RunEditor(cleared.t));
+    EXPECT_EQ(cleared.Log(), cleared.Expected({Line("RA3DA", "2001", "?", " -  10      3D")}));
+    ExpectTotals(cleared.t.p().scoring.Total, 1, 0, 10, 0, 50);
+}
+
+TEST(LogEditor, DeletingTheNewestQsoStepsTheSerialBack) {
+    Contest c({kA, kB, kC}, 4);
+    Play(c.t, Keys(kAltY, kEnter));
+    ASSERT_TRUE(RunEditor(c.t));
+    EXPECT_EQ(c.Log(), c.Expected({kLineA, kLineB}));
+    EXPECT_EQ(c.t.p().setup.SentSerial, 3);
+    EXPECT_EQ(c.t.p().console.LastSentExchange.Str(), "2002");
+
+    // An older QSO deleted: the serial stays.
+    Contest older({kA, kB, kC}, 4);
+    Play(older.t, Keys(kUp, kAltY, kDown, kEnter));
+    ASSERT_TRUE(RunEditor(older.t));
+    EXPECT_EQ(older.Log(), older.Expected({kLineA, kLineC}));
+    EXPECT_EQ(older.t.p().setup.SentSerial, 4);
+
+    // The only QSO deleted: the header alone, and the last sent exchange keeps its value.
+    Contest only({kA}, 2);
+    only.t.p().console.LastSentExchange = "2001";
+    Play(only.t, Keys(kAltY, kDown));
+    ASSERT_TRUE(RunEditor(only.t));
+    EXPECT_EQ(only.Log(), only.Expected({}));
+    EXPECT_TRUE(only.t.p().log.QsoList.empty());
+    EXPECT_EQ(only.t.p().setup.SentSerial, 1);
+    EXPECT_EQ(only.t.p().console.LastSentExchange.Str(), "2001");
+}
+
+TEST(LogEditor, LeavingWithoutAChangeLeavesTheLogAlone) {
+    Contest c({kA, kB, kC}, 4);
+    const std::string log = c.Log(), old = c.Old();
+    c.t.p().time.LastMinute = 7;
+    c.t.p().entry.ActiveField = 2;
+    c.t.p().entry.CursorColumn = 1;
+    Play(c.t, Keys(kUp, "X", kDown, kEsc));  // "X" is not allowed on the received number
+    ASSERT_TRUE(RunEditor(c.t));
+    EXPECT_EQ(c.Log(), log);
+    EXPECT_EQ(c.Old(), old);
+    EXPECT_EQ(c.t.p().console.CycleEnd, 0);
+    EXPECT_EQ(c.t.p().time.LastMinute, 7);
+    EXPECT_EQ(c.ShownCall(20), "RA4FA");
 }
 
 TEST(LogRecentQsos, TheLastSevenQsosWithTheirPoints) {
