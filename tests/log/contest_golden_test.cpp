@@ -7,6 +7,7 @@
 #include "log/logging.h"
 #include "log/rewrite.h"
 #include "scoring/calls.h"
+#include "scoring/points.h"
 #include "support/harness.h"
 
 namespace kelp::log {
@@ -52,8 +53,10 @@ struct ContestTest : ::testing::Test {
         p.time.DateText = "FEB.02";
         p.time.YearText = "2002";
         scoring::BuildOblastTables(p);
-        // The zone 2 row of a Points.lst whose zone 5 is worth 5 points.
-        p.scoring.QsoPoints = {0, 12, 11, 12, 13, 5, 19, 23};
+        // A Points.lst whose zone 2 row makes zone 5 worth 5 points.
+        t.fake.WriteFile("Points.lst", "12 11 12 13 16 19 23\r\n12 11 12 13 5 19 23\r\n");
+        p.setup.OwnZone = 2;
+        scoring::LoadPoints(p);
         t.fake.WriteFile("UA3ABC.log", LogHeaderText(p));
     }
     void LogContest() {
