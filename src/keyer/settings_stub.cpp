@@ -3,11 +3,24 @@
 
 namespace kelp::keyer {
 
-void EditSubstitute(Program& p, char digit) { (void)p; (void)digit; }
-void EditPttDelay(Program& p) { (void)p; }
-void EditAutoCqPause(Program& p) { (void)p; }
-void EditSpeed(Program& p) { (void)p; }
-void ToggleHalfBaud(Program& p) { (void)p; }
-void EditMessages(Program& p) { (void)p; }
+void EditSubstitute(Program& p, char digit) {
+    (void)p;
+    (void)digit;
+}
+void EditPttDelay(Program& p) {
+    (void)p;
+}
+void EditAutoCqPause(Program& p) {
+    (void)p;
+}
+void EditSpeed(Program& p) {
+    (void)p;
+}
+void ToggleHalfBaud(Program& p) {
+    (void)p;
+}
+void EditMessages(Program& p) {
+    (void)p;
+}
 
 }  // namespace kelp::keyer

@@ -3,11 +3,25 @@
 
 namespace kelp::keyer {
 
-void ShowStyle(Program& p) { (void)p; }
-void SetCqMode(Program& p, int calling) { (void)p; (void)calling; }
-void ShowSenderLabel(Program& p, bool keyboard) { (void)p; (void)keyboard; }
-void EnterLogic(Program& p) { (void)p; }
-void AutoCq(Program& p) { (void)p; }
-void KeyboardSender(Program& p) { (void)p; }
+void ShowStyle(Program& p) {
+    (void)p;
+}
+void SetCqMode(Program& p, int calling) {
+    (void)p;
+    (void)calling;
+}
+void ShowSenderLabel(Program& p, bool keyboard) {
+    (void)p;
+    (void)keyboard;
+}
+void EnterLogic(Program& p) {
+    (void)p;
+}
+void AutoCq(Program& p) {
+    (void)p;
+}
+void KeyboardSender(Program& p) {
+    (void)p;
+}
 
 }  // namespace kelp::keyer
