@@ -229,14 +229,13 @@ void BuildCombinedSlot(Program& p) {
 
 void LoadTexts(Program& p) {
     auto& m = p.keyer.CwMessages;
-    for (int n = 1; n <= kFileSlots; ++n) m[n].Clear();
+    for (int n = 1; n <= kCombinedSlot; ++n) m[n].Clear();
     std::string contents;
     const int error = p.files().ReadAll(kTextsFile, contents);
     if (error != 0) {
         if (!OpenFailure(error))
             throw ProgramExit{1, log::FileErrorReport("Cannot read", kTextsFile, error)};
         ShowMissingTexts(p);
-        BuildCombinedSlot(p);
         return;
     }
     const auto lines = platform::SplitLines(contents);
