@@ -1,2 +1,129 @@
-// Placeholder entry until the Linux platform is built.
-int main() { return 0; }
+// The program on Linux: builds the real platform on the working directory, runs the logger,
+// and puts the terminal back on every way out before the report is printed.
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "console/main_loop.h"
+#include "console/program.h"
+#include "keyer/morse.h"
+#include "platform/linux/clock.h"
+#include "platform/linux/keyboard.h"
+#include "platform/linux/memory.h"
+#include "platform/linux/signals.h"
+#include "platform/linux/silent.h"
+#include "platform/linux/terminal.h"
+#include "platform/posix_files.h"
+
+#ifndef KELP_VERSION
+#define KELP_VERSION "0.1.0"
+#endif
+
+namespace {
+
+namespace lp = kelp::platform::linux_platform;
+
+constexpr const char* kHelp =
+    "Usage: kelp [--help | --version]\n"
+    "\n"
+    "A full-screen contest logger for CW contests. Run it in the folder that holds the\n"
+    "contest's files (KELP.ini, Texts.lst, Points.lst, Stns.dta, the log); it reads and\n"
+    "writes them there. It needs a terminal of at least 80 x 25 cells and a UTF-8 locale.\n"
+    "\n"
+    "Keying ports: COM1..COM4 are /dev/ttyS0../dev/ttyS3, LPT1 and LPT2 /dev/parport0 and\n"
+    "/dev/parport1; the environment variables KELP_COM1..KELP_COM4, KELP_LPT1 and KELP_LPT2\n"
+    "name another device (for example KELP_COM1=/dev/ttyUSB0).\n"
+    "\n"
+    "Keys: Alt+H shows the help. Ctrl+J does what Ctrl+Enter does on terminals that send\n"
+    "Ctrl+Enter as Enter. Inside tmux, set \"set -s escape-time 10\" so Esc answers at once.\n";
+
+// The real platform; the speaker and the keying port are the two services a machine may lack.
+struct LinuxPlatform {
+    kelp::platform::TextScreen screen;
+    lp::Terminal terminal{screen};
+    lp::LinuxKeyboard keyboard{terminal};
+    lp::LinuxClock clock;
+    lp::SilentSpeaker speaker;
+    lp::NoPort port;
+    kelp::platform::PosixFiles files{"."};
+    lp::LinuxMemory memory;
+
+    kelp::platform::Platform View() {
+        return {screen, keyboard, clock, speaker, port, files, memory};
+    }
+};
+
+// Runs the program until it ends; returns the exit code and the report.
+int Run(LinuxPlatform& machine, std::string& report) {
+    kelp::Program program(machine.View());
+    auto stop = [](int signal) { throw kelp::ProgramExit{128 + signal, {}}; };
+    machine.keyboard.SetStopHook(stop);
+    machine.clock.SetBeforeWait([&machine, stop](std::int64_t leftUs) {
+        if (const int signal = lp::PendingStopSignal(); signal != 0) stop(signal);
+        // A short wait (a Morse element at speed) is not stretched by drawing.
+        if (leftUs >= 5000) machine.terminal.Refresh();
+    });
+    int code = 0;
+    try {
+        kelp::console::ProgramMain(program);
+    } catch (const kelp::ProgramExit& exit) {
+        code = exit.code;
+        report = exit.report;
+    } catch (const std::exception& error) {
+        code = 70;
+        report = std::string("kelp: internal error: ") + error.what();
+    } catch (...) {
+        code = 70;
+        report = "kelp: internal error";
+    }
+    machine.keyboard.SetStopHook(nullptr);
+    machine.clock.SetBeforeWait(nullptr);
+    // A transmitter must never stay keyed.
+    try {
+        kelp::keyer::ReleaseLine(program);
+    } catch (...) {
+    }
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("kelp " KELP_VERSION);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "kelp: unknown argument \"%s\"\n%s", argv[1],
+                     "Usage: kelp [--help | --version]\n");
+        return 2;
+    }
+    std::setlocale(LC_ALL, "");
+    if (!lp::LocaleIsUtf8()) {
+        std::fputs("kelp: needs a UTF-8 locale (for example LANG=C.UTF-8)\n", stderr);
+        return 1;
+    }
+    lp::InstallSignalHandlers();
+
+    LinuxPlatform machine;
+    std::string error;
+    if (!machine.terminal.Start(error)) {
+        std::fprintf(stderr, "kelp: %s\n", error.c_str());
+        return 1;
+    }
+    machine.files.CleanTemporaries();
+    std::string report;
+    const int code = Run(machine, report);
+    machine.terminal.Restore();
+    if (!report.empty()) {
+        std::fputs(report.c_str(), stderr);
+        if (report.back() != '\n') std::fputc('\n', stderr);
+    }
+    return code;
+}

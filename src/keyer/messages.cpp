@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "keyer/morse.h"
+#include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/open_log.h"
 #include "scoring/entry_check.h"
@@ -33,16 +34,6 @@ std::uint8_t Faster(int step) {
 std::uint8_t Slower(int step) {
     return static_cast<std::uint8_t>(std::min(step + kSpeedJump, kSlowestStep));
 }
-
-// Texts.lst as the message editor writes it: the label of each slot before its message.
-constexpr std::string_view kSlotLabels[kFileSlots] = {
-    "F1:  ", "F2:  ", "F3:  ", "F4:  ", "F5:  ", "F6:  ",  "F7:  ",
-    "F8:  ", "F9:  ", "F10: ", " + : ", " - : ", " \\ : ", " ~ : ",
-};
-constexpr std::string_view kRule = "______________________________________________________";
-constexpr std::string_view kNotes[] = {
-    "Ins = F5 + F2", kRule, "", "$ = Own CallSign,  @ = Other station,  # = Sent Number", kRule,
-};
 
 constexpr std::string_view kMissingBox[] = {
     "FILE \"Texts.lst\" IS NOT FOUND",
@@ -222,11 +213,6 @@ void ExtendedKeyWhileSending(Program& p, std::uint8_t code) {
 
 }  // namespace
 
-void BuildCombinedSlot(Program& p) {
-    auto& m = p.keyer.CwMessages;
-    m[kCombinedSlot] = m[5].Str() + " " + m[2].Str();
-}
-
 void LoadTexts(Program& p) {
     auto& m = p.keyer.CwMessages;
     for (int n = 1; n <= kCombinedSlot; ++n) m[n].Clear();
@@ -247,15 +233,7 @@ void LoadTexts(Program& p) {
         while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
         m[n] = text;
     }
-    BuildCombinedSlot(p);
-}
-
-std::string TextsFileText(const Program& p) {
-    std::string text;
-    for (int n = 1; n <= kFileSlots; ++n)
-        text += std::string(kSlotLabels[n - 1]) + p.keyer.CwMessages[n].Str() + "\r\n";
-    for (std::string_view note : kNotes) text += std::string(note) + "\r\n";
-    return text;
+    BuildInsSlot(p);
 }
 
 void SendMessage(Program& p, std::string_view text, bool interruptible) {

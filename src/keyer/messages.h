@@ -5,7 +5,6 @@
 // either entry field holds text, else LastSentExchange, with the 0/1/9 substitutes), '@' keys
 // the call field (or, when it is empty, inserts LastLoggedCall), '+' and '-' make the rest of
 // the word 6 steps faster or slower, a space is a word gap that returns to the base speed.
-#include <string>
 #include <string_view>
 
 #include "console/program.h"
@@ -15,14 +14,9 @@ namespace kelp::keyer {
 // The name of the message file in the working directory.
 inline constexpr const char* kTextsFile = "Texts.lst";
 
-// Reads Texts.lst into slots 1..14 and builds slot 15; a missing file is told in a box (Alt+X
-// there ends the program) and leaves every slot empty.
+// Reads Texts.lst into slots 1..14 and builds slot 15 (BuildInsSlot); a missing file is told in a
+// box (Alt+X there ends the program) and leaves every slot empty.
 void LoadTexts(Program& p);
-// Slot 15 := slot 5 + " " + slot 2 (cut to 18). LoadTexts does it; so must the message editor
-// after it saves.
-void BuildCombinedSlot(Program& p);
-// The text of Texts.lst for the present slots 1..14, in the layout LoadTexts reads (CR LF).
-std::string TextsFileText(const Program& p);
 
 // Sends one message: nothing unless the mode is CW and the logging mode OPERATING. Raises PTT
 // and waits PttDelayMs, applies the "TEST" / "DE" mode switches, clears PendingCommand, expands

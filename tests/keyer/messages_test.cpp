@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keyer/keyer_fixture.h"
+#include "keyer/settings.h"
 
 namespace kelp::testing {
 namespace {

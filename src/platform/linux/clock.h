@@ -1,0 +1,32 @@
+#pragma once
+// The system clock read as UTC, the monotonic clock, and waits on absolute deadlines: sleep
+// until shortly before the deadline, then spin for the last fraction of a millisecond.
+#include <cstdint>
+#include <ctime>
+#include <functional>
+
+#include "platform/platform.h"
+
+namespace kelp::platform::linux_platform {
+
+// The UTC date and time of a system time.
+DateTime UtcOf(std::time_t seconds);
+
+class LinuxClock : public Clock {
+  public:
+    DateTime Now() override;
+    std::int64_t MonotonicUs() override;
+    void SleepUntilUs(std::int64_t deadlineUs) override;
+
+    // Called at the start of every wait (and again when a signal cut the sleep short) with the
+    // time left in microseconds: the program refreshes the screen and looks for a stop there.
+    void SetBeforeWait(std::function<void(std::int64_t)> hook) { beforeWait_ = std::move(hook); }
+
+    // The sleep ends this long before the deadline; the rest is a busy wait.
+    static constexpr std::int64_t kSpinUs = 1000;
+
+  private:
+    std::function<void(std::int64_t)> beforeWait_;
+};
+
+}  // namespace kelp::platform::linux_platform
