@@ -76,9 +76,6 @@ std::string RewriteRecord(Program& p, std::string& record) {
     f.points = &p.log.PointTexts;
     std::string line = BuildQsoLine(f);
 
-    p.log.RewrittenHour = read.hour;
-    p.log.RewrittenMinute = read.minute;
-    p.log.RewrittenSent = read.sent;
     if (read.band != p.log.LastBand) p.scoring.BandChanges += 1;
     p.log.LastBand = static_cast<std::uint8_t>(read.band);
     // Last: the fields read above are views into the record.

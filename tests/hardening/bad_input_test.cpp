@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -118,6 +119,7 @@ TEST(BadInput, ADirectoryOrAnUnreadableFileIsMissingOrNamed) {
         const std::string what = std::string(r.file) + " as a directory";
         TestProgram t;
         t.p().setup.OwnCall = "UA3DX";
+        std::remove((t.fake.Folder() + "/" + r.file).c_str());  // the harness's empty Texts.lst
         ASSERT_EQ(::mkdir((t.fake.Folder() + "/" + r.file).c_str(), 0755), 0);
         RunReader(t, r, what);
         CheckInvariants(t, what);

@@ -118,5 +118,32 @@ TEST(LoadLog, RebuildsTheLogFromTheBackupAndRescoresIt) {
     EXPECT_EQ(p.setup.OwnZone, 1);
 }
 
+// The serial number advances from the last stored one: zone 2 serial 015 sends 016 next; "15"
+// (no zone digit) with own zone 3 is zone 1 serial 5 and sends 1006.
+TEST(LoadLog, TheNextSerialFollowsTheLastOne) {
+    TestProgram t;
+    auto& p = t.p();
+    t.fake.WriteFile(LogName(), Lines(WithHeader({
+                                    Stored("FEB.02.2002", "14", "12:00", "UA3DQW", "2099", "3005"),
+                                    Stored("FEB.02.2002", "14", "12:01", "UA3DQX", "2015", "3005"),
+                                })));
+    StartSession(p);
+    EXPECT_EQ(p.console.LastSentExchange.Str(), "2015");
+    EXPECT_EQ(p.setup.SentSerial, 16);
+    EXPECT_EQ(p.setup.SentExchange.Str(), "2016");
+
+    TestProgram u;
+    u.p().setup.OwnZone = 3;
+    u.p().setup.OwnZoneText = "3";
+    u.fake.WriteFile(LogName(), Lines(WithHeader({
+                                    Stored("FEB.02.2002", "14", "12:00", "UA3DQW", "15", "3005"),
+                                })));
+    StartSession(u.p());
+    EXPECT_EQ(u.p().console.LastSentExchange.Str(), "1005");
+    EXPECT_EQ(u.p().setup.OwnZone, 1);
+    EXPECT_EQ(u.p().setup.SentSerial, 6);
+    EXPECT_EQ(u.p().setup.SentExchange.Str(), "1006");
+}
+
 }  // namespace
 }  // namespace kelp::testing

@@ -33,12 +33,10 @@ struct RewriteTest : ::testing::Test {
 TEST_F(RewriteTest, EmptyListGivesTheHeaderOnly) {
     t.fake.WriteFile("UA3ABC.log", "previous log\r\n");
     p.time.LastHour = 7;
-    p.log.RewrittenSent = "2015";
     Rewrite();
     EXPECT_EQ(LogHeaderText(p), Log());
     EXPECT_EQ("previous log\r\n", t.fake.ReadFile("UA3ABC.old"));
     EXPECT_EQ(25, p.time.LastHour);
-    EXPECT_EQ("2015", p.log.RewrittenSent);
     EXPECT_EQ(2, p.console.CycleEnd);
 }
 
@@ -67,12 +65,20 @@ TEST_F(RewriteTest, RecordsAreWrittenWithTheirOwnTextsAndTheCurrentYear) {
     EXPECT_EQ(0, p.time.LastHour);
     EXPECT_EQ(6, p.log.LastBand);
     EXPECT_EQ(1, p.scoring.BandChanges);
-    EXPECT_EQ("00", p.log.RewrittenHour);
-    EXPECT_EQ("02", p.log.RewrittenMinute);
-    EXPECT_EQ("2003 ", p.log.RewrittenSent);
     EXPECT_FALSE(p.log.AppendFailed);
     EXPECT_EQ(2, p.console.CycleEnd);
     EXPECT_EQ(std::string(26, ' '), t.Text(17, 16, 26)) << t.Dump();
+}
+
+TEST_F(RewriteTest, ProgressCountsTheRecordsUnderTheLogFrame) {
+    p.log.QsoList = {"FEB.0214  CW 12:34 DL1ABC     2001  3005   0         ",
+                     "FEB.0214  CW 12:35 DL2ABC     2002  3006   0         "};
+    // Stopped at the write, the progress text is still on the screen.
+    t.fake.files->FailOn("ReplaceAtomic", "UA3ABC.log");
+    EXPECT_TRUE(CatchExit([&] { Rewrite(); }).exited);
+    EXPECT_EQ("Rewriting Log:    2 QSOs", t.Text(17, 16, 24)) << t.Dump();
+    EXPECT_EQ(7, t.Fg(17, 16));
+    EXPECT_EQ(1, t.Bg(17, 16));
 }
 
 TEST_F(RewriteTest, TotalsStartFromZero) {

@@ -9,13 +9,16 @@
 namespace kelp::testing {
 namespace {
 
-// Answers every setup question of a first start: station, new log, entry and power, name,
+// Answers every setup question of a first start: station, new log, own zone and the missing
+// Points.lst warning, entry and power, name,
 // e-mail, address, logging mode, mode (Home: CW, End: SB), CW port (shown only with CW),
 // sent number. Then, on the main screen, the clock's first tick asks about a new period
 // (N), and Alt+Q, Y quits.
 void FirstStartScript(platform::fake::ScriptedKeys& k, std::uint8_t modeKey) {
     k.Type("ua3dx").Key(keys::kEnter);                         // station
     k.Type("Y");                                               // the log is new
+    k.Key(keys::kEnter);                                       // own zone 2, from the call
+    k.Type("Y");                                               // no Points.lst: built-in row
     k.Extended(keys::kDown).Key(keys::kEnter);                 // SOLB
     k.Extended(keys::kDown).Key(keys::kEnter);                 // LOW POWER
     k.Type("Ivan").Key(keys::kEnter);                          // name
@@ -83,6 +86,7 @@ TEST(SetupScenario, ChangedCallWithCtrlEnterStillWalksEveryScreen) {
     auto& k = t.keys();
     k.Key(keys::kEsc).Type("RA3AAA").Key(keys::kCtrlEnter);   // a new call: the items drop to 0
     k.Type("Y");                                              // its log is new
+    k.Key(keys::kEnter).Type("Y");                            // own zone; no Points.lst
     k.Key(keys::kEnter).Key(keys::kEnter);                    // SOLB, LOW POWER from the file
     k.Type("Petr").Key(keys::kEnter).Key(keys::kEnter);       // name, e-mail
     k.Type("X").Key(keys::kEnter).Key(keys::kEnter);          // address

@@ -14,7 +14,9 @@ namespace keys = platform::fake::keys;
 using platform::fake::ScriptEnded;
 
 struct TestProgram {
-    TestProgram() : program(fake.View()) {}
+    // The folder starts with an empty Texts.lst (every message slot empty), so start-up does
+    // not stop at the missing-file box; tests of the messages write their own or erase it.
+    TestProgram() : program(fake.View()) { fake.WriteFile("Texts.lst", ""); }
     platform::fake::FakePlatform fake;
     Program program;
 

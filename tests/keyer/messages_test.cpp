@@ -1,0 +1,437 @@
+#include "keyer/messages.h"
+
+#include <gtest/gtest.h>
+
+#include "keyer/keyer_fixture.h"
+#include "keyer/settings.h"
+
+namespace kelp::testing {
+namespace {
+
+using Seq = std::vector<std::pair<double, int>>;
+
+// ---- Texts.lst ----
+
+TEST(LoadTexts, FillsSlotsByLineAfterTheFirstColon) {
+    TestProgram t;
+    t.fake.WriteFile("Texts.lst",
+                     "F1:  CQ TEST $ $ TEST\r\n"
+                     "F2:5NN #\n"
+                     "F3:     TU: QRZ\r\n"
+                     "F4:            DE $ 123456789\r\n"  // only 24 characters count
+                     "F5:  @\r\n"
+                     "no colon on this line\r\n"
+                     "F7:  NR?\r\n"
+                     "\r\n"
+                     "F9:CQ TEST $ $ TEST TEST\r\n"  // cut to 18
+                     "F10: CQ TEST $\r\n"
+                     " + : TU $\r\n"
+                     " - : TU\r\n"
+                     " \\ : AGN\r\n"
+                     " ~ : QRL?\r\n"
+                     "Ins: never read\r\n");
+    keyer::LoadTexts(t.p());
+    const auto& m = t.p().keyer.CwMessages;
+    const std::vector<std::string> expected = {
+        "", "CQ TEST $ $ TEST",   "5NN #",     "TU: QRZ", "DE $ 1234", "@",   "",    "NR?",
+        "", "CQ TEST $ $ TEST T", "CQ TEST $", "TU $",    "TU",        "AGN", "QRL?"};
+    for (int n = 1; n <= 14; ++n) EXPECT_EQ(m[n].View(), expected[n]) << "slot " << n;
+    EXPECT_EQ(m[15].View(), "@ 5NN #");
+}
+
+TEST(LoadTexts, CombinedSlotIsCutTo18) {
+    TestProgram t;
+    t.fake.WriteFile("Texts.lst", "F1:\r\nF2:  5NN # 5NN #\r\nF3:\r\nF4:\r\nF5:  UA9XX UA9XX\r\n");
+    keyer::LoadTexts(t.p());
+    EXPECT_EQ(t.p().keyer.CwMessages[15].View(), "UA9XX UA9XX 5NN # ");
+}
+
+TEST(LoadTexts, MissingFileIsToldInABoxAndLeavesEverySlotEmpty) {
+    TestProgram t;
+    t.fake.files->Erase("Texts.lst");
+    t.p().keyer.CwMessages[3] = "OLD";
+    EXPECT_THROW(keyer::LoadTexts(t.p()), ScriptEnded);  // waits for a key
+    EXPECT_EQ(t.Text(42, 5, 31), "FILE \"Texts.lst\" IS NOT FOUND  ");
+    EXPECT_EQ(t.Text(42, 6, 29), "(needed only for  CW sending)");
+    EXPECT_EQ(t.Text(42, 7, 29), " OK ?    Any key to continue,");
+    EXPECT_EQ(t.Text(42, 8, 31), "        \"Alt+X\" to EXIT...     ");
+    EXPECT_EQ(t.Fg(42, 5), 15);
+    EXPECT_EQ(t.Bg(72, 8), 0);
+    EXPECT_FALSE(t.fake.speaker.events.empty());  // the alarm sounded
+
+    t.keys().Type("X");
+    keyer::LoadTexts(t.p());
+    for (int n = 1; n <= 15; ++n) EXPECT_TRUE(t.p().keyer.CwMessages[n].empty()) << n;
+    EXPECT_EQ(t.Text(42, 5, 31), std::string(31, ' '));
+}
+
+TEST(LoadTexts, AltXAtTheMissingFileBoxEndsTheProgram) {
+    TestProgram t;
+    t.fake.files->Erase("Texts.lst");
+    t.keys().Extended(keys::kAltX);
+    const auto result = CatchExit([&] { keyer::LoadTexts(t.p()); });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.code, 0);
+}
+
+TEST(LoadTexts, AReadErrorEndsTheProgramNamingTheFile) {
+    TestProgram t;
+    t.fake.files->Fail("ReadAll");
+    const auto result = CatchExit([&] { keyer::LoadTexts(t.p()); });
+    EXPECT_TRUE(result.exited);
+    EXPECT_NE(result.code, 0);
+    EXPECT_NE(result.report.find("Texts.lst"), std::string::npos) << result.report;
+}
+
+TEST(LoadTexts, ShippedFileHoldsTheBarsMessagesInTheEditorsLayout) {
+    // The shipped file sits in data/, two folders above the tests' data.
+    const std::string shipped = TestData("../../data/Texts.lst");
+    TestProgram t;
+    t.fake.WriteFile("Texts.lst", shipped);
+    keyer::LoadTexts(t.p());
+    const auto& m = t.p().keyer.CwMessages;
+    EXPECT_EQ(m[1].View(), "CQ TEST $ $ TEST");
+    EXPECT_EQ(m[2].View(), "5NN #");
+    EXPECT_EQ(m[4].View(), "DE $");
+    EXPECT_EQ(m[5].View(), "@");
+    EXPECT_EQ(m[15].View(), "@ 5NN #");
+    for (int n = 1; n <= 14; ++n) EXPECT_FALSE(m[n].empty()) << n;
+    // Written back it is the same file, byte for byte.
+    EXPECT_EQ(keyer::TextsFileText(t.p()), shipped);
+}
+
+TEST(TextsFileText, WritesTheEditorsLayoutAndReadsBack) {
+    TestProgram t;
+    const char* slots[15] = {"",      "CQ TEST $", "5NN #", "",    "DE $",
+                             "@",     "?",         "NR?",   "B4",  "CQ",
+                             "CQ CQ", "TU $",      "",      "AGN", "QRL? 123456789012"};
+    for (int n = 1; n <= 14; ++n) t.p().keyer.CwMessages[n] = slots[n];
+    const std::string golden = TestData("keyer-texts-layout.lst");
+    EXPECT_EQ(keyer::TextsFileText(t.p()), golden);
+    t.fake.WriteFile("Texts.lst", golden);
+    keyer::LoadTexts(t.p());
+    for (int n = 1; n <= 14; ++n) EXPECT_EQ(t.p().keyer.CwMessages[n].View(), slots[n]) << n;
+}
+
+// ---- Sending ----
+
+using SendMessage = KeyerTest;
+
+TEST_F(SendMessage, RaisesPttWaitsTheDelayKeysAndDropsTheLine) {
+    keyer::SendMessage(p(), "E", true);
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {121, kPtt}, {409, kIdle}}));
+    EXPECT_EQ(Tones(), (Seq{{25, 588}, {121, 0}, {409, 0}}));
+}
+
+TEST_F(SendMessage, MacrosAndSubstitutes) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* call;    // call field
+        const char* number;  // number field
+        char zero, one, nine;
+        const char* keyed;
+    };
+    const Case cases[] = {
+        {"exchange with the default substitutes", "5NN #", "UA3DX", "", 'T', '1', '9', "5NN 2T91"},
+        {"exchange with O, A and N", "5NN #", "UA3DX", "", 'O', 'A', 'N', "5NN 2ONA"},
+        {"own call", "DE $", "", "", 'T', '1', '9', "DE UA9XX"},
+        {"the call field", "@ 5NN", "RW3AB", "", 'T', '1', '9', "RW3AB 5NN"},
+        {"empty entry: the last QSO's call and exchange", "@ #", "", "", 'T', '1', '9',
+         "RA1AA 3T17"},
+        {"the number field alone counts as typed", "#", "", "2", 'T', '1', '9', "2T91"},
+        {"lower case and other punctuation are skipped", "tu ;E", "", "", 'T', '1', '9', "E"},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        p().entry.CallField = c.call;
+        p().entry.NumberField = c.number;
+        p().setup.SentExchange = "2091";
+        p().console.LastSentExchange = "3017";
+        p().console.LastLoggedCall = "RA1AA";
+        p().setup.ZeroSubstitute = c.zero;
+        p().setup.OneSubstitute = c.one;
+        p().setup.NineSubstitute = c.nine;
+        keyer::SendMessage(p(), c.text, true);
+        EXPECT_EQ(Keyed(), c.keyed) << c.name;
+        for (const auto& w : Words()) EXPECT_TRUE(w.exact) << c.name << ": " << w.text;
+    }
+}
+
+TEST_F(SendMessage, AnOwnCallHoldingTheMacroCharacterCannotRunAway) {
+    p().setup.OwnCall = "A$";
+    keyer::SendMessage(p(), "$", true);
+    // The expansion stops at the buffer's 255 characters: the A's are keyed, then it ends.
+    EXPECT_EQ(Keyed(), std::string(127, 'A'));
+}
+
+TEST_F(SendMessage, SpeedOfEachWord) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int speedStep;
+        bool halfBaud;
+        bool queued;  // sent by ProcessPendingMessages (a leading space)
+        std::vector<std::pair<std::string, int>> words;  // text, dot ms
+    };
+    const Case cases[] = {
+        {"queued with half baud: the word fast, the call at the set speed",
+         "TU $",
+         16,
+         true,
+         true,
+         {{"TU", 39}, {"UA9XX", 96}}},
+        {"from an F key with half baud: the first word at the set speed",
+         "TU TU $",
+         16,
+         true,
+         false,
+         {{"TU", 96}, {"TU", 39}, {"UA9XX", 96}}},
+        {"half baud from step 3 stops at step 1", " TU", 3, true, false, {{"TU", 17}}},
+        {"+ makes the call six steps faster",
+         "TU +$",
+         16,
+         false,
+         false,
+         {{"TU", 96}, {"UA9XX", 39}}},
+        {"+ at step 5 gives step 1", "TU +$", 5, false, false, {{"TU", 22}, {"UA9XX", 17}}},
+        {"- at step 22 gives step 25", "TU -$", 22, false, false, {{"TU", 189}, {"UA9XX", 250}}},
+        {"- lasts to the next space",
+         "TU -UA -UA US",
+         10,
+         false,
+         false,
+         {{"TU", 39}, {"UA", 96}, {"UA", 96}, {"US", 39}}},
+        {"# after a space returns to the set speed",
+         "+UR #",
+         16,
+         false,
+         false,
+         {{"UR", 39}, {"2T91", 96}}},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        p().setup.SpeedStep = static_cast<std::uint8_t>(c.speedStep);
+        p().setup.SentExchange = "2091";
+        p().entry.CallField = "UA3DX";
+        p().console.HalfBaud = c.halfBaud;
+        if (c.queued) {
+            p().keyer.CwMessages[3] = c.text;
+            p().console.PendingCommand = 3;
+            keyer::ProcessPendingMessages(p());
+        } else {
+            keyer::SendMessage(p(), c.text, true);
+        }
+        const auto words = Words();
+        ASSERT_EQ(words.size(), c.words.size()) << c.name << ": " << Keyed();
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            EXPECT_EQ(words[i].text, c.words[i].first) << c.name;
+            EXPECT_EQ(words[i].dotUs, c.words[i].second * 1000) << c.name << ": " << words[i].text;
+            EXPECT_TRUE(words[i].exact) << c.name << ": " << words[i].text;
+        }
+    }
+}
+
+TEST_F(SendMessage, WordGapIsTwoMoreDotsAtTheSetSpeed) {
+    p().setup.SpeedStep = 16;
+    keyer::SendMessage(p(), "E E", true);
+    // E, its 3-dot gap, the space's 2 dots, then E.
+    EXPECT_EQ(Line(),
+              (Seq{{0, kPtt}, {25, kDown}, {121, kPtt}, {601, kDown}, {697, kPtt}, {985, kIdle}}));
+}
+
+TEST_F(SendMessage, NothingWithoutCwOperatingOrText) {
+    struct Case {
+        std::uint8_t mode, logging;
+        const char* text;
+    };
+    for (const Case& c : {Case{console::kModeSb, console::kOperating, "TU"},
+                          Case{console::kModeCw, console::kWritelog, "TU"},
+                          Case{console::kModeCw, console::kOperating, ""}}) {
+        p().setup.Mode = c.mode;
+        p().setup.LoggingMode = c.logging;
+        keyer::SendMessage(p(), c.text, true);
+    }
+    EXPECT_TRUE(t.fake.port.events.empty());
+    EXPECT_TRUE(t.fake.speaker.events.empty());
+    EXPECT_EQ(NowUs(), 0);
+}
+
+TEST_F(SendMessage, LowerCaseOnlyRaisesAndDropsPtt) {
+    keyer::SendMessage(p(), "tu", true);
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kIdle}}));
+}
+
+TEST_F(SendMessage, EmptySlotSendsNothingButQueuedItIsASpace) {
+    keyer::SendSlot(p(), 7);
+    EXPECT_TRUE(t.fake.port.events.empty());
+    p().console.PendingCommand = 7;
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25 + 192, kIdle}}));
+}
+
+TEST_F(SendMessage, ModeSwitchingByContent) {
+    struct Case {
+        const char* text;
+        const char* call;
+        int stageBefore, stageAfter;
+    };
+    for (const Case& c :
+         {Case{"CQ TEST", "", 3, 0}, Case{"CQ TEST", "UA3DX", 3, 3}, Case{"DE $", "UA3DX", 0, 1},
+          Case{"TEST DE", "", 2, 0}, Case{"test", "", 2, 2}, Case{"5NN #", "", 2, 2}}) {
+        p().entry.CallField = c.call;
+        p().console.QsoStage = static_cast<std::uint8_t>(c.stageBefore);
+        keyer::SendMessage(p(), c.text, true);
+        EXPECT_EQ(p().console.QsoStage, c.stageAfter) << c.text << " / " << c.call;
+    }
+}
+
+// ---- Keys while sending ----
+
+using KeysWhileSending = KeyerTest;
+
+TEST_F(KeysWhileSending, FunctionKeyQueuesItsSlotAndPttStaysOn) {
+    p().keyer.CwMessages[1] = "CQ";
+    p().keyer.CwMessages[3] = "TU";
+    t.keys().At(100).Extended(keys::kF3);
+    keyer::SendSlot(p(), 1);
+    EXPECT_EQ(p().console.PendingCommand, 3);
+    EXPECT_EQ(t.fake.port.events.back().value, kPtt);
+    const double firstEnd = NowUs() / 1000.0;
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Keyed(), "CQ TU");
+    EXPECT_EQ(p().console.PendingCommand, 0);
+    // The line went idle once, at the very end; the queued message starts at once with its
+    // space (no second PTT delay is waited, PTT is already on).
+    int idles = 0;
+    for (const auto& e : t.fake.port.events) idles += e.value == kIdle;
+    EXPECT_EQ(idles, 1);
+    EXPECT_EQ(t.fake.port.events.back().value, kIdle);
+    const auto elements = KeyedElements(t.fake.port.events, kDown);
+    // "CQ" ends, then PTT (25 ms) and a 2-dot space before the T.
+    EXPECT_DOUBLE_EQ(elements[8].downUs / 1000.0, firstEnd + 25 + 192);
+}
+
+TEST_F(KeysWhileSending, TheLastQueuedKeyWins) {
+    p().keyer.CwMessages[1] = "CQ CQ";
+    p().keyer.CwMessages[3] = "TU";
+    p().keyer.CwMessages[5] = "EE";
+    t.keys().At(100).Extended(keys::kF3).At(900).Extended(keys::kF5);
+    keyer::SendSlot(p(), 1);
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Keyed(), "CQ CQ EE");
+}
+
+TEST_F(KeysWhileSending, QueueingKeys) {
+    struct Case {
+        const char* name;
+        bool extended;
+        std::uint8_t code;
+        int queued;
+    };
+    const Case cases[] = {
+        {"F1", true, keys::kF1, 1}, {"F10", true, keys::kF10, 10}, {"Ins", true, keys::kIns, 15},
+        {"+", false, '+', 11},      {"=", false, '=', 11},         {"-", false, '-', 12},
+        {"_", false, '_', 12},      {"\\", false, '\\', 13},       {"|", false, '|', 13},
+        {"\"", false, '"', 14},     {",", false, ',', 14},         {"Enter", false, 13, 20},
+    };
+    for (const Case& c : cases) {
+        t.keys().Clear();
+        p().console.PendingCommand = 0;
+        if (c.extended)
+            t.keys().Extended(c.code);
+        else
+            t.keys().Key(c.code);
+        keyer::HandleKeyWhileSending(p());
+        EXPECT_EQ(p().console.PendingCommand, c.queued) << c.name;
+    }
+}
+
+TEST_F(KeysWhileSending, EscStopsAtTheEndOfTheElementAndDropsPtt) {
+    t.keys().At(150).Key(keys::kEsc);
+    keyer::SendMessage(p(), "OOO", true);
+    // PTT at 0, the first dash from 25 ms; Esc is seen at 25 + 192: silence there, the dash
+    // ends at 25 + 288, one gap, then the line goes idle.
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {313, kPtt}, {409, kIdle}}));
+    EXPECT_EQ(Tones(), (Seq{{25, 588}, {217, 0}, {313, 0}, {409, 0}}));
+}
+
+TEST_F(KeysWhileSending, TypedLettersGoIntoTheCallField) {
+    p().keyer.CwMessages[1] = "CQ TEST";
+    t.keys().At(100).Type("ua3").At(600).Key(keys::kBackspace).Type("4dx");
+    keyer::SendSlot(p(), 1);
+    EXPECT_EQ(Keyed(), "CQ TEST");
+    EXPECT_EQ(p().entry.CallField.View(), "UA4DX");
+    EXPECT_EQ(t.Text(20, 21, 6), "UA4DX ");
+}
+
+TEST_F(KeysWhileSending, CursorKeysDelAndSpeedKeys) {
+    p().entry.CallField = "UA3DX";
+    p().entry.CursorColumn = 6;
+    t.keys().Extended(keys::kHome).Extended(keys::kRight).Extended(keys::kDel);
+    for (int i = 0; i < 3; ++i) keyer::HandleKeyWhileSending(p());
+    EXPECT_EQ(p().entry.CallField.View(), "U3DX");
+    EXPECT_EQ(p().entry.CursorColumn, 2);
+    EXPECT_EQ(p().console.EntryChanged, 1);
+    EXPECT_EQ(t.Text(20, 21, 5), "U3DX ");
+
+    t.keys().Extended(keys::kEnd).Extended(keys::kLeft).Extended(keys::kAltF9);
+    p().keyer.MessageStep = 3;
+    for (int i = 0; i < 3; ++i) keyer::HandleKeyWhileSending(p());
+    EXPECT_EQ(p().entry.CursorColumn, 4);
+    EXPECT_EQ(p().setup.SpeedStep, 17);
+    EXPECT_EQ(p().keyer.MessageStep, 17);
+    EXPECT_EQ(t.Text(73, 22, 6), "18 WpM");
+}
+
+TEST_F(KeysWhileSending, AltWClearsTheEntry) {
+    p().entry.CallField = "UA3DX";
+    p().entry.NumberField = "3017";
+    p().entry.ActiveField = 2;
+    t.keys().Extended(keys::kAltW);
+    keyer::HandleKeyWhileSending(p());
+    EXPECT_TRUE(p().entry.CallField.empty());
+    EXPECT_TRUE(p().entry.NumberField.empty());
+    EXPECT_EQ(p().entry.ActiveField, 1);
+}
+
+TEST_F(KeysWhileSending, DuringAutoCqAnyTypedKeyStopsButCtrlWDoesNot) {
+    p().keyer.AutoCqActive = true;
+    t.keys().Key(23);
+    keyer::HandleKeyWhileSending(p());
+    EXPECT_EQ(p().console.StopSending, 0);
+    t.keys().Type("K");
+    keyer::HandleKeyWhileSending(p());
+    EXPECT_EQ(p().console.StopSending, 1);
+    EXPECT_EQ(p().entry.CallField.View(), "K");  // the key still takes effect
+}
+
+TEST_F(KeysWhileSending, PlusLogsAfterTheMessageWhenTheEntryIsComplete) {
+    p().keyer.CwMessages[2] = "5NN #";
+    p().keyer.CwMessages[11] = "TU";
+    p().setup.SentExchange = "2091";
+    p().entry.CallField = "UA3DX";
+    p().entry.NumberField = "3017";
+    p().console.CycleEnd = 0;
+    t.keys().At(100).Key('+');
+    keyer::SendSlot(p(), 2);
+    EXPECT_EQ(p().console.PendingCommand, 11);
+    EXPECT_EQ(p().console.CycleEnd, 0);
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Keyed(), "5NN 2T91 TU");
+    EXPECT_EQ(p().console.CycleEnd, 3);
+}
+
+TEST_F(KeysWhileSending, QueuedPlusDoesNotLogWhenStopped) {
+    p().keyer.CwMessages[11] = "TU TU";
+    p().entry.CallField = "UA3DX";
+    p().entry.NumberField = "3017";
+    p().console.CycleEnd = 0;
+    p().console.PendingCommand = 11;
+    t.keys().At(100).Key(keys::kEsc);
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(p().console.CycleEnd, 0);
+}
+
+}  // namespace
+}  // namespace kelp::testing

@@ -1,0 +1,55 @@
+// Whole-program runs: the QSOs logged in one run come back after a restart, and the contest
+// goes on where it stopped.
+#include <string>
+
+#include "support/harness.h"
+
+namespace kelp::testing {
+namespace {
+
+// A first start in SB (no keying): station, new log, own zone, no Points.lst, entry and power,
+// name, e-mail, address, logging mode, mode SB, sent number.
+void FirstStart(platform::fake::ScriptedKeys& k) {
+    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
+    k.Key(keys::kEnter).Key(keys::kEnter);
+    k.Type("Ivan").Key(keys::kEnter).Type("i@example.org").Key(keys::kEnter);
+    k.Type("Street").Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);
+    k.Key(keys::kEnter).Extended(keys::kEnd).Key(keys::kEnter).Key(keys::kEnter);
+}
+
+std::string QsoLines(const std::string& log) {
+    const std::size_t start = log.find("<START-OF-LOG>\r\n");
+    const std::size_t end = log.find("<END-OF-LOG>");
+    return log.substr(start + 16, end == std::string::npos ? std::string::npos : end - start - 16);
+}
+
+TEST(Restart, LoggedQsosComeBackAndTheContestGoesOn) {
+    TestProgram first;
+    FirstStart(first.keys());
+    first.keys().Type("UA3DQW 005").Key(keys::kEnter).Type("RA9ABC 012").Key(keys::kEnter);
+    first.keys().Extended(keys::kAltQ).Type("Y");
+    ASSERT_EQ(RunScenario(first), 0) << first.Dump();
+    const std::string log = first.fake.ReadFile("UA3DX.log");
+    ASSERT_EQ(first.p().log.QsoCount(), 2u) << log;
+
+    // The restart takes the previous setup over; the dupe check knows the old QSOs. Keys typed
+    // while the log is read are dropped, so the next QSO is typed a second later.
+    TestProgram t;
+    t.fake.WriteFile("KELP.ini", first.fake.ReadFile("KELP.ini"));
+    t.fake.WriteFile("UA3DX.log", log);
+    t.keys().Key(keys::kCtrlEnter).After(1000).Type("UA3DQW 006").Key(keys::kEnter);
+    EXPECT_EQ(RunScenario(t), -1) << t.Dump();
+
+    EXPECT_EQ(t.fake.ReadFile("UA3DX.bak"), log);
+    const std::string rebuilt = t.fake.ReadFile("UA3DX.log");
+    EXPECT_EQ(rebuilt.find("<END-OF-LOG>"), std::string::npos) << rebuilt;
+    const std::string before = QsoLines(log);
+    ASSERT_EQ(QsoLines(rebuilt).substr(0, before.size()), before) << rebuilt;
+    ASSERT_EQ(t.p().log.QsoCount(), 3u) << rebuilt;
+    EXPECT_EQ(t.p().log.QsoList[2].substr(19, 10), "UA3DQW    ");
+    EXPECT_EQ(t.p().log.QsoList[2].substr(30, 5), "2003 ") << "the serial goes on";
+    EXPECT_EQ(t.p().log.QsoList[2].substr(42, 2), " -") << "a dupe of the first run's QSO";
+}
+
+}  // namespace
+}  // namespace kelp::testing
