@@ -11,6 +11,7 @@
 #include "log/log_file.h"
 #include "log/open_log.h"
 #include "platform/fake/fake_platform.h"
+#include "scoring/calls.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void PlaceLog(FakePlatform& fake, const std::string& log) {
 
 void StartUp(FakePlatform& fake) {
     Program p(fake.View());
+    kelp::scoring::BuildOblastTables(p);
     p.setup.OwnCall = "UA1ABC";
     kelp::log::LookUpLog(p);
     kelp::log::OpenLogForSession(p);

@@ -13,7 +13,14 @@ std::string LogFileName(const Program& p);
 std::string LogBaseName(const Program& p);
 // The header through "<START-OF-LOG>", CR LF line ends.
 std::string LogHeaderText(const Program& p);
+// The whole log as the QSO list holds it: the header, then one line per record with the
+// record's own points, stamped with the current year. No rescoring.
+std::string LogTextFromList(const Program& p);
+// Appends the trailer (end marker, score table, end-of-file marker) with one synced append. A
+// log that missed a line is first written whole from the QSO list. An I/O error ends the
+// program with a report naming the file.
 void WriteScoreTable(Program& p);
+// The band 1..6 of a band column (its first three characters); unrecognised texts give 1.
 int BandOfText(std::string_view text);
 
 }  // namespace kelp::log

@@ -20,6 +20,12 @@ struct LogState {
     // Set when appending a QSO line failed; the next append or rewrite carries the QSO.
     bool AppendFailed = false;
 
+    // What a rewrite leaves for its caller (the editor, delete and undelete): the hour, minute
+    // and sent exchange of the last record it processed; unchanged when the list is empty.
+    BoundedText<2> RewrittenHour;
+    BoundedText<2> RewrittenMinute;
+    BoundedText<5> RewrittenSent;
+
     std::size_t QsoCount() const { return QsoList.size(); }
 };
 

@@ -10,14 +10,14 @@
 namespace kelp::log {
 
 struct QsoFields {
-    std::string_view date;     // the log line: 11 characters "FEB.02.2002"; the record: 6
-    int band = 1;              // 1..6
-    std::string_view mode;     // two characters, "CW" or "SB"
-    std::string_view hour;     // two characters
-    std::string_view minute;   // two characters
-    std::string_view call;     // padded to 10
-    std::string_view sent;     // padded to 5
-    std::string_view received; // padded to 5
+    std::string_view date;      // the log line: 11 characters "FEB.02.2002"; the record: 6
+    int band = 1;               // 1..6
+    std::string_view mode;      // two characters, "CW" or "SB"
+    std::string_view hour;      // two characters
+    std::string_view minute;    // two characters
+    std::string_view call;      // padded to 10
+    std::string_view sent;      // padded to 5
+    std::string_view received;  // padded to 5
     const std::array<BoundedText<2>, 4>* points = nullptr;  // QSO, QRA, zone, oblast texts
 };
 
@@ -25,5 +25,16 @@ struct QsoFields {
 std::string BuildQsoLine(const QsoFields& f);
 // The QSO list record (53 characters, 52 with a one-digit QSO points text).
 std::string BuildQsoRecord(const QsoFields& f);
+
+// The fields of a QSO list record, read at its fixed columns (views into `record`; missing
+// characters give shorter views). The band comes from the band text through BandOfText; the
+// mode is the record's own two characters; `points` is left unset.
+QsoFields FieldsOfRecord(std::string_view record);
+// The record's four award texts (a one-digit QSO points text is one character long).
+std::array<BoundedText<2>, 4> PointsOfRecord(std::string_view record);
+// The record's first 41 characters (band, mode and the rest as they stand) with new points.
+std::string RecordWithPoints(std::string_view record, const std::array<BoundedText<2>, 4>& points);
+// The log line of a record as it stands, with its own points, stamped with `year`.
+std::string LineOfRecord(std::string_view record, std::string_view year);
 
 }  // namespace kelp::log

@@ -59,8 +59,8 @@ constexpr ExitKey kPortExits[] = {{kTab, false, 9, Needs::Nothing},
 
 constexpr int kEntryRow = 6;
 constexpr int kHintColumn = 33;
-// The power question and the hint share columns 33..61 of rows 6..7.
-constexpr int kPowerAreaRight = kHintColumn + static_cast<int>(kPreviousSetupHint.size()) - 1;
+// The power question and the hint share columns 33..62 of rows 6..7.
+constexpr int kPowerAreaRight = kHintColumn + static_cast<int>(kPreviousSetupHint.size());
 
 void AskPower(Program& p) {
     auto& setup = p.setup;
@@ -74,7 +74,7 @@ void AskPower(Program& p) {
     p.screen().Write(kArrows);
     const ChoiceList powers{41,          52, kEntryRow, kPowerItems, kWrappingMoves,
                             kEntryExits, 40, kEntryRow};
-    setup.Power = RunChoice(p, powers, setup.Power, 2);
+    RunChoice(p, powers, setup.Power, 2);
 }
 
 // A list screen's label box with the arrow hint on the row below.
@@ -95,7 +95,6 @@ void ShowListChoice(Program& p, int row, int lastRow, int right, std::string_vie
 
 void EntryPowerScreen(Program& p) {
     auto& setup = p.setup;
-    if (setup.Category < 1 || setup.Category > 13) setup.Category = 1;
     if (setup.Power < 1 || setup.Power > 3) setup.Power = 3;
 
     console::ScreenBox(p, 7, kEntryRow, 14, kEntryRow + 1, 0, 7);
@@ -107,7 +106,7 @@ void EntryPowerScreen(Program& p) {
 
     const ChoiceList categories{15,          25, kEntryRow, kCategoryItems, kWrappingMoves,
                                 kEntryExits, 14, kEntryRow};
-    setup.Category = RunChoice(p, categories, setup.Category, 2);
+    RunChoice(p, categories, setup.Category, 2);
     setup.CategoryText = kCategoryNames[setup.Category - 1];
     console::ScreenBox(p, 15, kEntryRow + 1, 27, 21, 0, 7);
     ShowItem(p, 15, 27, kEntryRow, kCategoryItems[setup.Category - 1], ItemLook::Chosen);
@@ -124,7 +123,7 @@ void LoggingScreen(Program& p) {
     constexpr int kRow = 12;
     ShowListLabel(p, 14, kRow, "Logging:", "   \x18 \x19");
     const ChoiceList modes{15, 25, kRow, kLoggingItems, kJumpingMoves, kLoggingExits, 14, kRow};
-    setup.LoggingMode = RunChoice(p, modes, setup.LoggingMode, 6);
+    RunChoice(p, modes, setup.LoggingMode, 6);
     ShowListChoice(p, kRow, kRow + 1, 25, kLoggingItems[setup.LoggingMode - 1]);
 }
 
@@ -133,7 +132,7 @@ void CwPortScreen(Program& p) {
     constexpr int kRow = 14;
     ShowListLabel(p, 13, kRow, "CW port:", "   \x18 \x19");
     const ChoiceList ports{15, 20, kRow, kPortItems, kPortMoves, kPortExits, 14, kRow};
-    setup.CwPort = RunChoice(p, ports, setup.CwPort, 8);
+    RunChoice(p, ports, setup.CwPort, 8);
     ShowListChoice(p, kRow, kRow + 6, 20, kPortItems[setup.CwPort - 1]);
 }
 

@@ -18,8 +18,9 @@ bool PreviousSetupKnown(const Program& p) {
 }
 
 void ShowPreviousSetupHint(Program& p, int column, int row, bool shown) {
-    console::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()) - 1,
-                       row, 0, 7);
+    // One cell wider than the text: a one-row window scrolls when its last cell is written.
+    console::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()), row, 0,
+                       7);
     if (shown) p.screen().Write(kPreviousSetupHint);
 }
 
@@ -35,7 +36,8 @@ void ShowItem(Program& p, int left, int right, int row, std::string_view text, I
     constexpr Colours kLooks[] = {{0, 7}, {7, 0}, {0, 15}};
     const Colours c = kLooks[static_cast<int>(look)];
     console::ScreenBox(p, left, row, right, row, c.background, c.foreground);
-    p.screen().Write(text.substr(0, static_cast<std::size_t>(right - left + 1)));
+    // Short of the last cell, which would scroll the one-row window.
+    p.screen().Write(text.substr(0, static_cast<std::size_t>(right - left)));
 }
 
 void HideCursor(Program& p, int column, int row) {
@@ -53,10 +55,10 @@ std::uint8_t StepOfKey(const Program& p, const console::Key& key, std::span<cons
     return ownStep;
 }
 
-std::uint8_t RunChoice(Program& p, const ChoiceList& list, std::uint8_t current,
-                       std::uint8_t ownStep) {
+void RunChoice(Program& p, const ChoiceList& list, std::uint8_t& value, std::uint8_t ownStep) {
     const int count = static_cast<int>(list.items.size());
-    int index = current >= 1 && current <= count ? current : 1;
+    if (value < 1 || value > count) value = 1;
+    int index = value;
     auto draw = [&](int i, ItemLook look) {
         ShowItem(p, list.left, list.right, list.firstRow + i - 1,
                  list.items[static_cast<std::size_t>(i - 1)], look);
@@ -88,13 +90,13 @@ std::uint8_t RunChoice(Program& p, const ChoiceList& list, std::uint8_t current,
             break;
         }
         if (moved) {
+            value = static_cast<std::uint8_t>(index);
             draw(old, ItemLook::Other);
             draw(index, ItemLook::Current);
             continue;
         }
         p.setupScreens.SetupStep = StepOfKey(p, key, list.exits, ownStep);
     }
-    return static_cast<std::uint8_t>(index);
 }
 
 }  // namespace kelp::setup::parts

@@ -73,10 +73,9 @@ struct ChoiceList {
     std::span<const ExitKey> exits;
     int cursorColumn, cursorRow;  // where the cursor is hidden
 };
-// Draws the list and lets the operator move through it while `SetupStep` holds `ownStep`.
-// Returns the chosen item, 1-based.
-std::uint8_t RunChoice(Program& p, const ChoiceList& list, std::uint8_t current,
-                       std::uint8_t ownStep);
+// Draws the list and lets the operator move through it while `SetupStep` holds `ownStep`;
+// `value` (1-based) follows every move. A value outside the list starts at the first item.
+void RunChoice(Program& p, const ChoiceList& list, std::uint8_t& value, std::uint8_t ownStep);
 
 // The common text editing keys. `cursor` is 0-based, at most the text's length. Returns true
 // when the key was one of them (consumed, even if it changed nothing).

@@ -58,6 +58,7 @@ TEST_F(EntryFixture, SpaceMovesToTheNumberFieldWhereLettersAreIgnored) {
 }
 
 TEST_F(EntryFixture, BackspaceAtTheStartOfTheNumberGoesBackToTheEndOfTheCall) {
+    t.p().console.AutoZone = 0;  // no zone digit pre-filled on leaving the call
     t.keys().Type("UA3DX 5").Key(keys::kBackspace).Key(keys::kBackspace);
     Press();
     EXPECT_EQ(e.NumberField, "");

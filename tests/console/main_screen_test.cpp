@@ -10,9 +10,11 @@ namespace {
 TEST(MainScreen, StartsOnTheMainScreenWithTitleFramesAndStatusLine) {
     TestProgram t;
     t.p().setup.OwnCall = "UA3DX";
-    // The setup screens: the station (call kept), a new log ("Y"), entry and power, name,
-    // e-mail, address (one line), logging mode; then the mode and sent-number prompts.
-    t.keys().Key(keys::kEnter).Type("Y").Key(keys::kEnter).Key(keys::kEnter);
+    // The setup screens: the station (call kept), a new log ("Y"), the own zone and the
+    // missing Points.lst ("Y"), entry and power, name, e-mail, address (one line), logging
+    // mode; then the mode and sent-number prompts.
+    t.keys().Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
+    t.keys().Key(keys::kEnter).Key(keys::kEnter);
     t.keys().Type("Ann").Key(keys::kEnter).Key(keys::kEnter);
     t.keys().Type("X").Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);
     t.keys().Key(keys::kEnter).Key(keys::kEnter);

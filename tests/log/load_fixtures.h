@@ -5,6 +5,7 @@
 
 #include "log/log_file.h"
 #include "log/open_log.h"
+#include "scoring/calls.h"
 #include "support/harness.h"
 
 namespace kelp::testing::load_fixtures {
@@ -60,7 +61,9 @@ inline std::string BakName() {
 }
 
 // Starts a session on an existing log: the look-up, then the backup and the reload.
+// The oblast tables are built before, as the start-up sequence does.
 inline void StartSession(Program& p) {
+    scoring::BuildOblastTables(p);
     p.setup.OwnCall = "UA1ABC";
     log::LookUpLog(p);
     log::OpenLogForSession(p);

@@ -40,8 +40,7 @@ TEST(LoadLog, ShortAndForeignLinesAreSkipped) {
     auto& p = t.p();
     const std::string good = Stored("FEB.02.2002", "14", "12:00", "UA3DQW", "2001", "3005");
     // Accepted, but fewer than 12 characters behind the time: the hour still counts.
-    const std::string shortTail =
-        std::string(30, ' ') + "FEB.02.2002  14   CW  15:30  UA3DQW  201";
+    const std::string shortTail = std::string(30, ' ') + "FEB.02.2002  14   CW  15:30  UA3DQW  201";
     t.fake.WriteFile(LogName(), Lines(WithHeader({good, "", "garbage", shortTail, "<END-OF-LOG>",
                                                   "FINAL SCORE: 12 + 10"})));
     StartSession(p);

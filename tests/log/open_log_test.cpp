@@ -30,7 +30,9 @@ struct HeaderCase {
     int knownAfter;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LookUpHeader : public ::testing::TestWithParam<HeaderCase> {};
 

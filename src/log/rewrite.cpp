@@ -1,0 +1,127 @@
+// Rewriting the whole log from the QSO list: every total is recomputed in list order, the
+// points are written back into the records, and the new file replaces the old one atomically
+// after the old one has been kept under the ".old" name.
+#include "log/rewrite.h"
+
+#include <string>
+
+#include "log/log_file.h"
+#include "log/qso_line.h"
+#include "scoring/calls.h"
+#include "scoring/displays.h"
+#include "scoring/worked.h"
+
+namespace kelp::log {
+
+namespace {
+
+constexpr int kLightGrey = 7, kBlue = 1;
+// The progress text, in the caller's window (screen column 17, row 16), and the counter window.
+constexpr int kProgressColumn = 15, kProgressRow = 3;
+constexpr int kCounterLeft = 32, kCounterTop = 16, kCounterRight = 36, kCounterBottom = 17;
+constexpr int kProgressLeft = 17, kProgressRight = 42, kProgressScreenRow = 16;
+constexpr std::size_t kLineWithEnd = 73;
+
+// The number in an hour text; 0 when it is not a number.
+int HourValue(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::string RightAligned(std::size_t value, std::size_t width) {
+    std::string text = std::to_string(value);
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+[[noreturn]] void EndWithIoError(const std::string& what, const std::string& name, int error) {
+    throw ProgramExit{1, "I/O error " + std::to_string(error) + " " + what + " " + name + ": " +
+                             platform::ErrorText(error)};
+}
+
+// A new hour restarts the band-change count; an hour lower than the last starts a new period.
+void TakeHour(Program& p, int hour) {
+    if (hour == p.time.LastHour) return;
+    if (hour < p.time.LastHour) scoring::PeriodReset(p, false);
+    p.time.LastHour = hour;
+    p.log.LastBand = 0;
+    p.scoring.BandChanges = -1;
+}
+
+// Scores one record afresh, writes its points back and returns its log line.
+std::string RewriteRecord(Program& p, std::string& record) {
+    const QsoFields read = FieldsOfRecord(record);
+    TakeHour(p, HourValue(read.hour));
+    p.console.IsDupe = 0;
+    p.log.PointTexts = {" -", "  ", "  ", "  "};
+    p.scoring.BandTotals[read.band].Qsos += 1;
+    p.scoring.Total.Qsos += 1;
+    if (scoring::IsRussianCall(read.call)) {
+        scoring::ScoreReplayedQso(p, read.call, read.received, read.band);
+    } else {
+        p.log.PointTexts[0] = " 0";
+    }
+    std::string date(read.date);
+    date.resize(6, ' ');
+    date += ".";
+    date += p.time.YearText.View();
+    QsoFields f = read;
+    f.date = date;
+    f.points = &p.log.PointTexts;
+    std::string line = BuildQsoLine(f);
+
+    p.log.RewrittenHour = read.hour;
+    p.log.RewrittenMinute = read.minute;
+    p.log.RewrittenSent = read.sent;
+    if (read.band != p.log.LastBand) p.scoring.BandChanges += 1;
+    p.log.LastBand = static_cast<std::uint8_t>(read.band);
+    // Last: the fields read above are views into the record.
+    record = RecordWithPoints(record, p.log.PointTexts);
+    return line;
+}
+
+}  // namespace
+
+void RewriteLog(Program& p) {
+    auto& s = p.screen();
+    s.TextColor(kLightGrey);
+    s.GotoXY(kProgressColumn, kProgressRow);
+    s.Write("Rewriting Log:      QSOs");
+    s.Window(kCounterLeft, kCounterTop, kCounterRight, kCounterBottom);
+
+    scoring::FullReset(p);
+    const std::string name = LogFileName(p);
+    const std::string old = LogBaseName(p) + ".old";
+    // The log stays under its own name while ".old" takes a copy of it. With no log file there
+    // is nothing to keep, and the new log is written from memory all the same.
+    if (p.files().Exists(name)) {
+        if (int error = p.files().LinkBackup(name, old)) EndWithIoError("keeping", old, error);
+    }
+
+    // The whole new log is built in memory and written in one go.
+    std::string text = LogHeaderText(p);
+    text.reserve(text.size() + p.log.QsoList.size() * kLineWithEnd);
+    std::size_t number = 0;
+    for (std::string& record : p.log.QsoList) {
+        text += RewriteRecord(p, record);
+        text += "\r\n";
+        s.Write(RightAligned(++number, 4) + "\r\n");
+    }
+    if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
+    p.log.AppendFailed = false;
+
+    s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
+    s.TextBackground(kBlue);
+    s.ClrScr();
+    scoring::ShowBandChanges(p);
+    scoring::ShowRfZones(p);
+    p.console.CycleEnd = 2;
+}
+
+}  // namespace kelp::log

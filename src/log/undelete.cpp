@@ -1,0 +1,66 @@
+#include "log/undelete.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+#include "log/editor.h"
+#include "log/rewrite.h"
+#include "scoring/displays.h"
+#include "scoring/entry_check.h"
+
+namespace kelp::log {
+
+namespace {
+
+// A QSO kept for undelete: the record without its points (columns 1-41); the rewrite scores
+// it again when it comes back.
+constexpr std::size_t kKeptLength = 41;
+// The sent exchange in a record: columns 31-35.
+constexpr std::size_t kSentFirst = 30, kSentWidth = 5;
+
+// The sent exchange of a record, without the blanks that pad it.
+std::string SentOf(std::string_view record) {
+    std::string_view sent = record.size() > kSentFirst ? record.substr(kSentFirst, kSentWidth) : "";
+    const std::size_t end = sent.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view()
+                                                     : sent.substr(0, end + 1));
+}
+
+// The log rewritten from the QSO list, and everything drawn from it redrawn. The QSO cycle then
+// ends keeping the entry line.
+void RewriteAndRedraw(Program& p, std::string_view sentExchange) {
+    console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    RewriteLog(p);
+    p.time.LastMinute = 60;  // the clock redraws the minute at its next tick
+    // With no QSO left there is no sent exchange to take: the last one keeps its value.
+    if (!sentExchange.empty()) p.console.LastSentExchange = sentExchange;
+    scoring::ShowBandTable(p);
+    ShowRecentQsos(p);
+    console::RestingColours(p);
+    scoring::StepBand(p, 0);
+}
+
+}  // namespace
+
+void DeleteLastQso(Program& p) {
+    auto& list = p.log.QsoList;
+    if (list.empty()) return;
+    // A QSO deleted earlier and not restored is given up here.
+    p.log.DeletedQso = list.back().substr(0, kKeptLength);
+    list.pop_back();
+    RewriteAndRedraw(p, list.empty() ? std::string() : SentOf(list.back()));
+    scoring::StepSerial(p, -1);
+}
+
+void UndeleteLastQso(Program& p) {
+    // One delete can be undone once.
+    std::string kept;
+    kept.swap(p.log.DeletedQso);
+    if (kept.empty()) return;
+    p.log.QsoList.push_back(kept);
+    RewriteAndRedraw(p, SentOf(kept));
+    scoring::StepSerial(p, +1);
+}
+
+}  // namespace kelp::log

@@ -1,0 +1,138 @@
+// Every file the program reads, fed with what real files contain. Each must give a normal
+// result (lines skipped, values that score nothing, the missing-file boxes) or end the
+// program with a message that names the file; never a crash, never a changed log.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+
+#include "keyer/messages.h"
+#include "log/open_log.h"
+#include "scoring/calls.h"
+#include "scoring/points.h"
+#include "scoring/stations.h"
+#include "setup/config.h"
+#include "support/harness.h"
+
+namespace kelp::testing {
+namespace {
+
+const std::string kQsoLine =
+    "FEB.02.2002  14   CW  12:01  UA3DX      2001   3005     12  10  50  3D";
+
+struct Fixture {
+    const char* name;
+    std::string contents;
+};
+
+std::vector<Fixture> Fixtures() {
+    std::string nul = kQsoLine + "\r\n";
+    nul[20] = '\0';
+    return {
+        {"LF line ends", "F1:  CQ\nF2:  5NN\n" + kQsoLine + "\n"},
+        {"CR-only line ends", "F1:  CQ\rF2:  5NN\r" + kQsoLine + "\r"},
+        {"NUL bytes", nul + std::string(40, '\0')},
+        {"10,000-character line", std::string(10000, 'A') + "\r\n" + kQsoLine + "\r\n"},
+        {"no final line end", "UA3DX 3D\r\n" + kQsoLine},
+        {"bytes above 127", std::string("\xC0\xFF\x80\xE9:\xA0 1 2 3\r\n") + kQsoLine + "\r\n"},
+        {"empty file", ""},
+        {"only line ends", "\r\n\r\n\n\r"},
+        {"digits everywhere", "99999 99999 99999 99999 99999 99999 99999\r\n255\r\n65535\r\n"},
+    };
+}
+
+struct Reader {
+    const char* file;
+    std::function<void(Program&)> read;
+};
+
+std::vector<Reader> Readers() {
+    return {
+        {"UA3DX.log",
+         [](Program& p) {
+             p.setupScreens.LogExists = 1;
+             log::OpenLogForSession(p);
+         }},
+        {"UA3DX.log", [](Program& p) { log::LookUpLog(p); }},
+        {"KELP.ini", [](Program& p) { setup::ReadConfiguration(p); }},
+        {"Texts.lst", [](Program& p) { keyer::LoadTexts(p); }},
+        {"Points.lst", [](Program& p) { scoring::LoadPoints(p); }},
+        {"Stns.dta", [](Program& p) { scoring::LoadStations(p); }},
+        {"Exceptions.lst", [](Program& p) { scoring::LoadExceptions(p); }},
+    };
+}
+
+// Runs a reader; a prompt left waiting for a key (a missing-file box) is a normal outcome.
+void RunReader(TestProgram& t, const Reader& r, const std::string& what) {
+    try {
+        r.read(t.p());
+    } catch (const ProgramExit& e) {
+        if (e.code != 0) {
+            EXPECT_NE(e.report.find(r.file), std::string::npos)
+                << what << ": the report must name the file: " << e.report;
+        }
+    } catch (const ScriptEnded&) {
+    }
+}
+
+void CheckInvariants(TestProgram& t, const std::string& what) {
+    const Program& p = t.program;
+    for (int slot = 1; slot <= 15; ++slot) EXPECT_LE(p.keyer.CwMessages[slot].size(), 18u) << what;
+    for (int zone = 1; zone <= 7; ++zone) EXPECT_LE(p.scoring.QsoPoints[zone], 99) << what;
+    EXPECT_LE(p.scoring.CallExceptions.size(), 25u) << what;
+    EXPECT_GE(p.setup.Band, 1) << what;
+    EXPECT_LE(p.setup.Band, 6) << what;
+    EXPECT_GE(p.setup.SpeedStep, 1) << what;
+    EXPECT_LE(p.setup.SpeedStep, 25) << what;
+    for (const auto& record : p.log.QsoList) EXPECT_LE(record.size(), 53u) << what;
+}
+
+// Reading never changes what was read; a log that is rebuilt keeps its old bytes as ".bak".
+void CheckNotChanged(TestProgram& t, const Reader& r, const std::string& original,
+                     const std::string& what) {
+    if (std::string(r.file) == "UA3DX.log" && t.fake.FileExists("UA3DX.bak")) {
+        EXPECT_EQ(t.fake.ReadFile("UA3DX.bak"), original) << what;
+    } else {
+        EXPECT_EQ(t.fake.ReadFile(r.file), original) << what;
+    }
+}
+
+TEST(BadInput, EveryReaderTakesEveryFixture) {
+    for (const Reader& r : Readers()) {
+        for (const Fixture& f : Fixtures()) {
+            const std::string what = std::string(r.file) + " with " + f.name;
+            TestProgram t;
+            scoring::BuildOblastTables(t.p());
+            t.p().setup.OwnCall = "UA3DX";
+            t.fake.WriteFile(r.file, f.contents);
+            RunReader(t, r, what);
+            CheckInvariants(t, what);
+            CheckNotChanged(t, r, f.contents, what);
+        }
+    }
+}
+
+TEST(BadInput, ADirectoryOrAnUnreadableFileIsMissingOrNamed) {
+    for (const Reader& r : Readers()) {
+        const std::string what = std::string(r.file) + " as a directory";
+        TestProgram t;
+        t.p().setup.OwnCall = "UA3DX";
+        ASSERT_EQ(::mkdir((t.fake.Folder() + "/" + r.file).c_str(), 0755), 0);
+        RunReader(t, r, what);
+        CheckInvariants(t, what);
+    }
+    for (const Reader& r : Readers()) {
+        const std::string what = std::string(r.file) + " unreadable";
+        TestProgram t;
+        t.p().setup.OwnCall = "UA3DX";
+        t.fake.WriteFile(r.file, kQsoLine + "\r\n");
+        t.fake.files->FailOn("ReadAll", r.file, 13 /* EACCES */);
+        RunReader(t, r, what);
+        CheckInvariants(t, what);
+        CheckNotChanged(t, r, kQsoLine + "\r\n", what);
+    }
+}
+
+}  // namespace
+}  // namespace kelp::testing
