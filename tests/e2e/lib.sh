@@ -148,46 +148,61 @@ e2e_step() {
     e2e_wait_for "the screen to answer $*" _e2e_changed "$before"
 }
 
-_e2e_no_period_question() {
-    if e2e_row 22 | grep -qF "NEW PERIOD"; then
-        e2e_keys n
-        return 1
-    fi
+# Waits until the screen and the cursor stay the same for a moment (a screen is drawn whole
+# before the program waits for a key, but the terminal may show it in parts).
+_e2e_same_twice() {
+    local first
+    first="$(e2e_screen)$(e2e_cursor)"
+    sleep 0.05
+    [ "$(e2e_screen)$(e2e_cursor)" = "$first" ]
+}
+e2e_settle() { e2e_wait_for "the screen to settle" _e2e_same_twice; }
+
+# The text left of the cursor on its row: where the active prompt's label is.
+e2e_prompt() {
+    local column row line
+    read -r column row < <(e2e_cursor)
+    line=$(e2e_row "$row")
+    printf '%s' "${line:0:column-1}"
+}
+_e2e_on_main_screen() {
+    _e2e_row_has 1 "Alt+H = HELP" && [ "$(e2e_cursor | cut -d' ' -f2)" = 21 ] &&
+        ! _e2e_row_has 22 "?"
 }
 
 # Walks the setup screens of a first start (no KELP.ini, no log) to the main screen, answering
-# each with a value. CALL is the own call (default DL1ABC).
+# each prompt by the label left of the cursor: the own call CALL (default DL1ABC), a name, an
+# e-mail address and an address; every choice list takes its first entry (Enter). Labels are
+# tried right to left, as the screens put later prompts to the right of earlier ones.
 e2e_setup_first_start() {
-    local call=${1:-DL1ABC}
+    local call=${1:-DL1ABC} steps=0 prompt
     e2e_wait_text "Station:"
-    e2e_type "$call"
-    e2e_step Enter
-    if e2e_screen | grep -qF "log is not found"; then e2e_step y; fi
-    e2e_wait_text "Entry:"
-    e2e_step Enter                          # category: the first one
-    e2e_wait_text "Power:"
-    e2e_step Enter                          # power: the first one
-    e2e_wait_text "Name:"
-    e2e_type "Test Operator"
-    e2e_step Enter
-    e2e_wait_text "E-mail:"
-    e2e_type "op@example.org"
-    e2e_step Enter
-    e2e_wait_text "Address:"
-    local line
-    for line in "1 Main Street" "Town" "Country"; do
-        e2e_type "$line"
-        e2e_step Enter
+    until _e2e_on_main_screen; do
+        ((steps++ < 40)) || e2e_fail "the setup screens did not lead to the main screen"
+        e2e_settle
+        prompt=$(e2e_prompt)
+        [ -n "${E2E_TRACE:-}" ] && echo "setup prompt: [$prompt]"
+        case $prompt in
+        *"NEW PERIOD"*) e2e_step n ;;
+        *"log is not found"* | *"OK?"* | *"(Y/"*) e2e_step y ;;
+        *"Own zone:"* | *"Power:"* | *"Logging:"* | *"Mode:"* | *"Sent Nr:"* | *"Entry:"*) e2e_step Enter ;;
+        *"Station:"*)
+            if [[ $prompt =~ Station:\ *$ ]]; then e2e_type "$call"; fi
+            e2e_step Enter
+            ;;
+        *"Name:"*) e2e_type "Test Operator" && e2e_step Enter ;;
+        *"E-mail:"*) e2e_type "op@example.org" && e2e_step Enter ;;
+        *"Address:"*) e2e_type "1 Main Street" && e2e_step Enter ;;
+        *[![:space:]]*)
+            if _e2e_row_has 1 "Alt+H = HELP"; then
+                e2e_wait_for "the main screen" _e2e_on_main_screen
+            else
+                e2e_step Enter
+            fi
+            ;;
+        *) e2e_type "Town" && e2e_step Enter ;;  # the further address lines have no label
+        esac
     done
-    e2e_wait_text "Logging:"
-    e2e_step Enter                          # OPERATING
-    e2e_wait_text "Mode:"
-    e2e_step Enter
-    e2e_wait_text "Sent Nr:"
-    e2e_step Enter
-    e2e_wait_text "Alt+H = HELP"
-    # The clock may ask about a new contest period on a first start.
-    e2e_wait_for "the main screen to settle" _e2e_no_period_question
     e2e_wait_row 21 ":"
 }
 
