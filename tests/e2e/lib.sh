@@ -165,6 +165,18 @@ _e2e_same_twice() {
 }
 e2e_settle() { e2e_wait_for "the screen to settle" _e2e_same_twice; }
 
+# Past the notes shown before the first setup screen (a data file not found: any key goes on).
+e2e_to_station_screen() {
+    local steps=0
+    e2e_wait_for "the first screen" _e2e_has_text "THE GRAND KELP CUP"
+    e2e_settle
+    until _e2e_has_text "Station:"; do
+        ((steps++ < 10)) || e2e_fail "no Station screen"
+        if _e2e_has_text "Any key"; then e2e_step Enter; else e2e_settle; fi
+    done
+    e2e_settle
+}
+
 # The text left of the cursor on its row: where the active prompt's label is.
 e2e_prompt() {
     local column row line
@@ -183,7 +195,7 @@ _e2e_on_main_screen() {
 # tried right to left, as the screens put later prompts to the right of earlier ones.
 e2e_setup_first_start() {
     local call=${1:-DL1ABC} steps=0 prompt
-    e2e_wait_text "Station:"
+    e2e_to_station_screen
     until _e2e_on_main_screen; do
         ((steps++ < 40)) || e2e_fail "the setup screens did not lead to the main screen"
         e2e_settle
