@@ -19,7 +19,7 @@ e2e_expect_terminal_restored
 # Alt+X on the first setup screen ends the program at once, code 0.
 e2e_start_shell
 e2e_run_from_shell "$SCRATCH/setup"
-e2e_wait_text "Station:"
+e2e_to_station_screen
 e2e_keys M-x
 e2e_wait_text "kelp-exit=0"
 e2e_expect_terminal_restored
@@ -28,7 +28,7 @@ e2e_expect_terminal_restored
 # SIGTERM ends the program with the terminal restored (code 128 + 15).
 e2e_start_shell
 e2e_run_from_shell "$SCRATCH/term"
-e2e_wait_text "Station:"
+e2e_to_station_screen
 kill -TERM "$(e2e_kelp_pid)"
 e2e_wait_text "kelp-exit=143"
 e2e_expect_terminal_restored
@@ -37,7 +37,7 @@ e2e_expect_terminal_restored
 # The terminal hanging up ends the program too, instead of leaving it spinning on a dead
 # terminal.
 e2e_start "$SCRATCH/hup"
-e2e_wait_text "Station:"
+e2e_to_station_screen
 pid=$(e2e_kelp_pid)
 "${T[@]}" kill-pane -t kelp 2>/dev/null
 "${T[@]}" kill-server 2>/dev/null

@@ -28,7 +28,7 @@ e2e_start
 "${T[@]}" resize-window -t kelp -x 70 -y 20
 e2e_wait_text "Please enlarge the terminal to 80 x 25 (now 70 x 20)"
 "${T[@]}" resize-window -t kelp -x 80 -y 25
-e2e_wait_text "Station:"
+e2e_to_station_screen
 e2e_expect_text 16 1 "THE GRAND KELP CUP CW CONTEST"
 _e2e_no_request() { ! _e2e_has_text "enlarge"; }
 e2e_wait_for "the request to go" _e2e_no_request
