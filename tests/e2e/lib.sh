@@ -10,6 +10,7 @@ e2e_init() {
     command -v tmux >/dev/null || { echo "SKIP: tmux is not installed"; exit 77; }
     [ -x "$KELP" ] || { echo "FAIL: no program at $1"; exit 1; }
     SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e.XXXXXX")
+    E2E_DATA=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../data")
     T=(tmux -L "kelp-e2e-$$" -f /dev/null)
     trap e2e_cleanup EXIT
     E2E_FAILED=0
@@ -30,9 +31,15 @@ e2e_fail() {
 
 # Starts a pane running COMMAND (default: kelp) in FOLDER (default: the scratch folder).
 # The pane stays after the program ends, so its exit status and last screen can be read.
+# A contest folder as `make run` prepares it: the shipped messages are there.
+e2e_prepare_folder() {
+    mkdir -p "$1"
+    [ -f "$1/Texts.lst" ] || cp "$E2E_DATA/Texts.lst" "$1/"
+}
+
 e2e_start() {
     local folder=${1:-$SCRATCH} command=${2:-$KELP}
-    mkdir -p "$folder"
+    e2e_prepare_folder "$folder"
     "${T[@]}" new-session -d -s kelp -x 80 -y 25 -c "$folder" \
         -e TERM=tmux-256color -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$command" \; \
         set -s escape-time 10 \; set -g remain-on-exit on
@@ -221,7 +228,7 @@ e2e_setup_first_start() {
 # Runs kelp from the shell of the pane (e2e_start_shell) in FOLDER; the shell prints
 # "kelp-exit=CODE" when it ends.
 e2e_run_from_shell() {
-    mkdir -p "${1:-$SCRATCH}"
+    e2e_prepare_folder "${1:-$SCRATCH}"
     e2e_type "cd '${1:-$SCRATCH}' && '$KELP'; echo kelp-exit=\$?"
     e2e_keys Enter
 }
