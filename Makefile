@@ -13,16 +13,13 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
+# Configuring again each time is cheap and keeps the list of tests in step with the tree.
+build: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-
-$(ASAN_BUILD)/build.ninja:
-	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKELP_SANITIZE=ON >/dev/null
-
-build: deps $(BUILD)/build.ninja
 	@cmake --build $(BUILD) -j $(JOBS)
 
-asan: deps $(ASAN_BUILD)/build.ninja
+asan: deps
+	@cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKELP_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: build

@@ -11,9 +11,10 @@
 #include "keyer/morse.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/keyboard.h"
+#include "platform/linux/keying_port.h"
 #include "platform/linux/memory.h"
 #include "platform/linux/signals.h"
-#include "platform/linux/silent.h"
+#include "platform/linux/speaker.h"
 #include "platform/linux/terminal.h"
 #include "platform/posix_files.h"
 
@@ -39,14 +40,15 @@ constexpr const char* kHelp =
     "Keys: Alt+H shows the help. Ctrl+J does what Ctrl+Enter does on terminals that send\n"
     "Ctrl+Enter as Enter. Inside tmux, set \"set -s escape-time 10\" so Esc answers at once.\n";
 
-// The real platform; the speaker and the keying port are the two services a machine may lack.
+// The real platform. The speaker is silent where the machine has none; a keying port that
+// cannot be opened is told on screen and the keyer then works as with the port NONE.
 struct LinuxPlatform {
     kelp::platform::TextScreen screen;
     lp::Terminal terminal{screen};
     lp::LinuxKeyboard keyboard{terminal};
     lp::LinuxClock clock;
-    lp::SilentSpeaker speaker;
-    lp::NoPort port;
+    lp::LinuxSpeaker speaker;
+    lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     lp::LinuxMemory memory;
 

@@ -7,7 +7,10 @@
 
 namespace kelp::platform::linux_platform {
 
-enum class ColourMode { kSixteen, kEight, kNone };
+// kEightShared is for terminals with only 64 pairs (a console): there, pair 0, which is the
+// terminal's own colours, stands for light grey on black. Otherwise pair 0 is never used, so
+// a terminal with dark text on a light background still shows the program's colours.
+enum class ColourMode { kSixteen, kEight, kEightShared, kNone };
 
 // Chooses the mode from what the terminal offers.
 ColourMode ChooseColourMode(bool hasColours, int colours, int pairs);

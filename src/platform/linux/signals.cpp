@@ -1,5 +1,7 @@
 #include "platform/linux/signals.h"
 
+#include "platform/linux/keying_port.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -37,6 +39,8 @@ void OnStop(int signal) {
 }
 
 void OnCrash(int signal) {
+    // A transmitter must never stay keyed, not even after a crash.
+    ReleaseKeyingPortFromSignal();
     if (crash.armed) {
         crash.armed = 0;
         [[maybe_unused]] ssize_t n = write(crash.fd, crash.bytes.data(), crash.length);

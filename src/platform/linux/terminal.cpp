@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -75,6 +76,11 @@ bool Terminal::Start(std::string& error, const TerminalOptions& options) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    // A resize between curses reading the size and catching SIGWINCH would go unseen.
+    winsize size{};
+    if (ioctl(fileno(out_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+        (size.ws_row != LINES || size.ws_col != COLS))
+        resizeterm(size.ws_row, size.ws_col);
     SetUpColours();
     SetUpKeys();
     WriteRaw(out_, kModesOn);

@@ -1,0 +1,155 @@
+// Key to screen on the real terminal layer: the time from a key's bytes arriving at the
+// terminal to the refreshed screen having been written out, on a pseudo-terminal. Each key is
+// read through the keyboard (curses input, decoding), drawn into the text screen as the entry
+// line would, and copied to the terminal. Reported as median and 99th percentile.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/keyboard.h"
+#include "platform/linux/terminal.h"
+#include "platform/text_screen.h"
+
+namespace {
+
+namespace lp = kelp::platform::linux_platform;
+using Clock = std::chrono::steady_clock;
+
+// A terminal on a pseudo-terminal whose other end is read (and thrown away) by a thread.
+struct PtyTerminal {
+    PtyTerminal() {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+        out = fdopen(dup(slave), "w");
+        in = fdopen(dup(slave), "r");
+        reader = std::thread([this] { Drain(); });
+        std::string error;
+        started = terminal.Start(error, {out, in, "xterm-256color"});
+        if (!started) std::fprintf(stderr, "terminal: %s\n", error.c_str());
+    }
+    ~PtyTerminal() {
+        terminal.Restore();
+        stop = true;
+        reader.join();
+        std::fclose(out);
+        std::fclose(in);
+        close(slave);
+        close(master);
+    }
+    void Drain() {
+        char buffer[4096];
+        while (!stop) {
+            pollfd fd{master, POLLIN, 0};
+            if (poll(&fd, 1, 20) > 0 && read(master, buffer, sizeof buffer) > 0) written += 1;
+        }
+    }
+    void Type(const char* bytes, std::size_t length) {
+        [[maybe_unused]] auto n = write(master, bytes, length);
+    }
+
+    int master = -1, slave = -1;
+    std::FILE* out = nullptr;
+    std::FILE* in = nullptr;
+    kelp::platform::TextScreen screen;
+    lp::Terminal terminal{screen};
+    lp::LinuxKeyboard keyboard{terminal};
+    std::thread reader;
+    std::atomic<bool> stop{false};
+    std::atomic<long> written{0};
+    bool started = false;
+};
+
+void Report(benchmark::State& state, std::vector<double>& samples) {
+    std::sort(samples.begin(), samples.end());
+    if (samples.empty()) return;
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+    state.counters["max_us"] = samples.back();
+}
+
+// One typed key: read, drawn into the call field, refreshed.
+void BM_KeyToScreen(benchmark::State& state, const std::string& key) {
+    PtyTerminal pty;
+    if (!pty.started) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    pty.terminal.Refresh();
+    std::vector<double> samples;
+    std::string field;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        pty.Type(key.data(), key.size());
+        std::uint8_t byte = pty.keyboard.ReadKey();
+        if (byte == 0) byte = pty.keyboard.ReadKey();
+        field.push_back(static_cast<char>('A' + byte % 26));
+        if (field.size() > 10) field.clear();
+        pty.screen.Window(20, 21, 30, 21);
+        pty.screen.ClrScr();
+        pty.screen.Write(field);
+        pty.terminal.Refresh();
+        const auto end = Clock::now();
+        const double us = std::chrono::duration<double, std::micro>(end - start).count();
+        samples.push_back(us);
+        state.SetIterationTime(us / 1e6);
+    }
+    Report(state, samples);
+}
+
+// The worst frame: every cell of the screen changed.
+void BM_FullScreenRefresh(benchmark::State& state) {
+    PtyTerminal pty;
+    if (!pty.started) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    std::vector<double> samples;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        pty.screen.Window(1, 1, 80, 25);
+        pty.screen.TextBackground(round % 8);
+        pty.screen.TextColor((round + 7) % 16);
+        pty.screen.ClrScr();
+        for (int row = 0; row < 25; ++row)
+            pty.screen.Write(std::string(row == 24 ? 79 : 80, static_cast<char>(176 + round % 48)));
+        const auto start = Clock::now();
+        pty.terminal.Refresh();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        samples.push_back(us);
+        state.SetIterationTime(us / 1e6);
+    }
+    Report(state, samples);
+}
+
+BENCHMARK_CAPTURE(BM_KeyToScreen, letter, std::string("a"))
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyToScreen, alt_letter, std::string("\x1bw"))
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KeyToScreen, f_key, std::string("\x1bOP"))
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenRefresh)->Iterations(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
