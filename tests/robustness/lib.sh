@@ -59,8 +59,12 @@ EOF
 }
 
 # start [ENV=VALUE ...]: a fresh session with the program in it.
+STARTS=0
 start() {
     tm kill-server 2>/dev/null || true
+    # A server of its own for each start: a new one never meets the old one still going away.
+    STARTS=$((STARTS + 1))
+    SOCKET=kelp-robust-$$-$STARTS
     rm -f "$WORK/.pid" "$WORK/.rc"
     write_wrapper
     # The pane stays after the program ended, so its last screen can still be read.
