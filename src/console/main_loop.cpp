@@ -97,6 +97,8 @@ void RunSetup(Program& p) {
     setup::ShowWelcome(p);
     s.SetupStep = 1;
     while (s.SetupStep <= 8) RunSetupStep(p);
+    // The shortcut skips the Entry screen: the header's entry line comes from the stored values.
+    if (s.SetupStep == 20 && p.setup.CategoryText.empty()) setup::FillEntryTexts(p);
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
     if (s.SetupStep < 20 || p.setup.SentExchange.empty()) log::SentNumberPrompt(p);

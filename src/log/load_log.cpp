@@ -6,6 +6,7 @@
 #include "log/log_file.h"
 #include "log/open_log.h"
 #include "log/qso_line.h"
+#include "log/replay_steps.h"
 #include "scoring/calls.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
@@ -30,28 +31,11 @@ std::string PaddedTo(std::string_view text, std::size_t width) {
     return out;
 }
 
-// The hour value of a two-character hour text; 0 when it is not a number.
-int HourValue(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.empty()) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.
 void TakeTime(Program& p, std::string_view time) {
     p.time.HourText = time.substr(0, 2);
     p.time.MinuteText = time.substr(3, 2);
-    const int hour = HourValue(p.time.HourText.View());
-    if (hour == p.time.LastHour) return;
-    if (hour < p.time.LastHour) scoring::PeriodReset(p, false);
-    p.time.LastHour = hour;
-    p.log.LastBand = 0;
-    p.scoring.BandChanges = -1;
+    TakeReplayedHour(p, HourValue(p.time.HourText.View()));
 }
 
 void ShowCount(Program& p) {
@@ -140,10 +124,7 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     p.log.QsoList.push_back(BuildQsoRecord(fields));
     state.lastCall = call10;
 
-    if (band != p.log.LastBand) {
-        ++p.scoring.BandChanges;
-        p.log.LastBand = static_cast<std::uint8_t>(band);
-    }
+    CountReplayedBand(p, band);
 }
 
 void LoadLog(Program& p) {

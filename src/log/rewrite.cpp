@@ -7,6 +7,7 @@
 
 #include "log/log_file.h"
 #include "log/qso_line.h"
+#include "log/replay_steps.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
@@ -22,18 +23,6 @@ constexpr int kCounterLeft = 32, kCounterTop = 16, kCounterRight = 36, kCounterB
 constexpr int kProgressLeft = 17, kProgressRight = 42, kProgressScreenRow = 16;
 constexpr std::size_t kLineWithEnd = 73;
 
-// The number in an hour text; 0 when it is not a number.
-int HourValue(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.empty()) return 0;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 std::string RightAligned(std::size_t value, std::size_t width) {
     std::string text = std::to_string(value);
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
@@ -45,19 +34,10 @@ std::string RightAligned(std::size_t value, std::size_t width) {
                              platform::ErrorText(error)};
 }
 
-// A new hour restarts the band-change count; an hour lower than the last starts a new period.
-void TakeHour(Program& p, int hour) {
-    if (hour == p.time.LastHour) return;
-    if (hour < p.time.LastHour) scoring::PeriodReset(p, false);
-    p.time.LastHour = hour;
-    p.log.LastBand = 0;
-    p.scoring.BandChanges = -1;
-}
-
 // Scores one record afresh, writes its points back and returns its log line.
 std::string RewriteRecord(Program& p, std::string& record) {
     const QsoFields read = FieldsOfRecord(record);
-    TakeHour(p, HourValue(read.hour));
+    TakeReplayedHour(p, HourValue(read.hour));
     p.console.IsDupe = 0;
     p.log.PointTexts = {" -", "  ", "  ", "  "};
     p.scoring.BandTotals[read.band].Qsos += 1;
@@ -76,8 +56,7 @@ std::string RewriteRecord(Program& p, std::string& record) {
     f.points = &p.log.PointTexts;
     std::string line = BuildQsoLine(f);
 
-    if (read.band != p.log.LastBand) p.scoring.BandChanges += 1;
-    p.log.LastBand = static_cast<std::uint8_t>(read.band);
+    CountReplayedBand(p, read.band);
     // Last: the fields read above are views into the record.
     record = RecordWithPoints(record, p.log.PointTexts);
     return line;

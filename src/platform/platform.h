@@ -101,6 +101,11 @@ class Memory {
 // line end is a line; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Whether a failed open means that the file simply cannot be read (missing, not permitted, a
+// folder in its place), which the optional data files treat as absent; any other error is an
+// I/O error.
+bool CannotOpen(int error);
+
 // The text of an errno value, for reports that name the file and the error.
 std::string ErrorText(int error);
 

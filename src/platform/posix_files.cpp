@@ -54,6 +54,21 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+bool CannotOpen(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string ErrorText(int error) {
     return std::string(std::strerror(error));
 }

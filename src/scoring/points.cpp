@@ -91,21 +91,6 @@ void WarnMissingFile(Program& p) {
     console::RestingColours(p);
 }
 
-bool CannotOpen(int error) {
-    switch (error) {
-        case ENOENT:
-        case ENOTDIR:
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-        case ELOOP:
-        case ENAMETOOLONG:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // One field: its first two characters as a number. Only digits count, so a field that is
 // empty or not a number leaves the entry as it is.
 std::optional<std::uint8_t> FieldPoints(std::string_view field) {
@@ -173,7 +158,7 @@ void LoadPoints(Program& p) {
     std::string contents;
     const int error = p.files().ReadAll(std::string(kPointsFile), contents);
     if (error != 0) {
-        if (!CannotOpen(error)) {
+        if (!platform::CannotOpen(error)) {
             throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " +
                                      std::string(kPointsFile) + ": " + platform::ErrorText(error)};
         }

@@ -20,22 +20,6 @@ constexpr std::size_t kKnownLimit = 5000;
 constexpr std::uint64_t kRecordBytes = 24;
 constexpr int kMessageLeft = 16, kMessageRight = 50, kMessageRow = 5;
 
-// Errors that mean the file cannot be opened: it is then simply not there.
-bool CannotOpen(int error) {
-    switch (error) {
-        case ENOENT:
-        case EACCES:
-        case EPERM:
-        case ENOTDIR:
-        case EISDIR:
-        case ELOOP:
-        case ENAMETOOLONG:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // The record of a known call: the call padded (or cut) to 10, seven blanks, "*".
 WorkedRecord KnownRecord(std::string_view call) {
     WorkedRecord record;
@@ -69,7 +53,7 @@ void LoadStations(Program& p) {
     std::string contents;
     const int error = p.files().ReadAll(kFileName, contents);
     if (error != 0) {
-        if (CannotOpen(error)) return;
+        if (platform::CannotOpen(error)) return;
         throw ProgramExit{1, std::string("I/O error ") + std::to_string(error) + " reading " +
                                  kFileName + ": " + platform::ErrorText(error)};
     }

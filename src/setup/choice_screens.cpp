@@ -1,4 +1,5 @@
 // The list setup screens: Entry and Power, Logging, CW port.
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,14 @@ void ShowListChoice(Program& p, int row, int lastRow, int right, std::string_vie
 
 }  // namespace
 
+void FillEntryTexts(Program& p) {
+    auto& setup = p.setup;
+    if (setup.Category >= 1 && setup.Category <= std::size(kCategoryNames))
+        setup.CategoryText = kCategoryNames[setup.Category - 1];
+    if (setup.Power >= 1 && setup.Power <= std::size(kPowerNames))
+        setup.PowerText = kPowerNames[setup.Power - 1];
+}
+
 void EntryPowerScreen(Program& p) {
     auto& setup = p.setup;
     if (setup.Power < 1 || setup.Power > 3) setup.Power = 3;
@@ -107,12 +116,12 @@ void EntryPowerScreen(Program& p) {
     const ChoiceList categories{15,          25, kEntryRow, kCategoryItems, kWrappingMoves,
                                 kEntryExits, 14, kEntryRow};
     RunChoice(p, categories, setup.Category, 2);
-    setup.CategoryText = kCategoryNames[setup.Category - 1];
+    FillEntryTexts(p);
     console::ScreenBox(p, 15, kEntryRow + 1, 27, 21, 0, 7);
     ShowItem(p, 15, 27, kEntryRow, kCategoryItems[setup.Category - 1], ItemLook::Chosen);
 
     if (setup.Category <= kLastSingleOperator) AskPower(p);
-    setup.PowerText = kPowerNames[setup.Power - 1];
+    FillEntryTexts(p);
     console::ScreenBox(p, kHintColumn, kEntryRow, kPowerAreaRight, kEntryRow + 1, 0, 7);
     console::ScreenBox(p, 15, kEntryRow, kPowerAreaRight, kEntryRow, 0, 15);
     p.screen().Write(" " + setup.CategoryText.Str() + " " + setup.PowerText.Str());

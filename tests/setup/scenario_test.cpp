@@ -73,6 +73,9 @@ TEST(SetupScenario, RestartTakesThePreviousSetupOverWithCtrlEnter) {
     EXPECT_EQ(t.p().setup.Mode, 1);
     EXPECT_EQ(t.Text(7, 12, 12), " UA3DX log: ") << t.Dump();
     EXPECT_TRUE(t.fake.FileExists("UA3DX.bak"));
+    // The rebuilt header keeps the entry, though the Entry screen was skipped.
+    EXPECT_NE(t.fake.ReadFile("UA3DX.log").find("Entry    : SOLB LOW POWER\r\n"),
+              std::string::npos);
 }
 
 TEST(SetupScenario, ChangedCallWithCtrlEnterStillWalksEveryScreen) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/text_screen.h"
@@ -46,16 +47,7 @@ class VirtualClock : public Clock {
 namespace keys {
 constexpr std::uint8_t kBackspace = 8, kTab = 9, kCtrlEnter = 10, kEnter = 13, kEsc = 27;
 // Scan codes of extended keys (sent as 0, code).
-constexpr std::uint8_t kShiftTab = 15, kAltQ = 16, kAltW = 17, kAltE = 18, kAltT = 20, kAltY = 21,
-                       kAltU = 22, kAltI = 23, kAltO = 24, kAltP = 25, kAltA = 30, kAltS = 31,
-                       kAltD = 32, kAltH = 35, kAltJ = 36, kAltK = 37, kAltL = 38, kAltZ = 44,
-                       kAltX = 45, kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49, kF1 = 59,
-                       kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66,
-                       kF9 = 67, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
-                       kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
-                       kAltF1 = 104, kAltF2 = 105, kAltF9 = 112, kAltF10 = 113, kCtrlPgDn = 118,
-                       kCtrlEnd = 117, kCtrlHome = 119, kAlt1 = 120, kAlt9 = 128, kAlt0 = 129,
-                       kCtrlPgUp = 132, kF11 = 133, kF12 = 134, kAltIns = 162;
+using namespace ::kelp::platform::scan;  // NOLINT: the script names them keys::kF1 and so on
 }  // namespace keys
 
 class ScriptedKeys : public Keyboard {

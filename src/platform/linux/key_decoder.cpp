@@ -73,7 +73,9 @@ std::size_t UnknownCsiLength(std::span<const InputEvent> waiting) {
 }  // namespace
 
 const std::vector<ExtraKey>& ExtraKeys() {
-    // m = 3 is Alt, m = 5 Ctrl in the xterm forms CSI 1;mX and CSI n;m~.
+    // m = 3 is Alt, m = 5 Ctrl in the xterm forms CSI 1;mX and CSI n;m~. The plain keys have
+    // their xterm forms too, for a terminal entry that names other ones than the terminal sends
+    // (cursor keys in normal and in application mode, Home and End in their four forms).
     static const std::vector<ExtraKey> keys = {
         {"kPRV5", {"\x1b[5;5~"}, Ext(132)},                              // Ctrl+PgUp
         {"kNXT5", {"\x1b[6;5~"}, Ext(118)},                              // Ctrl+PgDn
@@ -83,6 +85,39 @@ const std::vector<ExtraKey>& ExtraKeys() {
         {nullptr, {"\x1b[1~", "\x1b[H", "\x1bOH", "\x1b[7~"}, Ext(71)},  // Home
         {nullptr, {"\x1b[4~", "\x1b[F", "\x1bOF", "\x1b[8~"}, Ext(79)},  // End
         {nullptr, {"\x1b[27;5;13~", "\x1b[13;5u"}, Plain(10)},           // Ctrl+Enter
+        {nullptr, {"\x1b[A", "\x1bOA"}, Ext(72)},                        // Up
+        {nullptr, {"\x1b[B", "\x1bOB"}, Ext(80)},                        // Down
+        {nullptr, {"\x1b[C", "\x1bOC"}, Ext(77)},                        // Right
+        {nullptr, {"\x1b[D", "\x1bOD"}, Ext(75)},                        // Left
+        {nullptr, {"\x1b[5~"}, Ext(73)},                                 // PgUp
+        {nullptr, {"\x1b[6~"}, Ext(81)},                                 // PgDn
+        {nullptr, {"\x1b[2~"}, Ext(82)},                                 // Ins
+        {nullptr, {"\x1b[3~"}, Ext(83)},                                 // Del
+        {nullptr, {"\x1b[Z"}, Ext(15)},                                  // Shift+Tab
+        {nullptr, {"\x1bOP", "\x1b[11~"}, Ext(59)},                      // F1
+        {nullptr, {"\x1bOQ", "\x1b[12~"}, Ext(60)},                      // F2
+        {nullptr, {"\x1bOR", "\x1b[13~"}, Ext(61)},                      // F3
+        {nullptr, {"\x1bOS", "\x1b[14~"}, Ext(62)},                      // F4
+        {nullptr, {"\x1b[15~"}, Ext(63)},                                // F5
+        {nullptr, {"\x1b[17~"}, Ext(64)},                                // F6
+        {nullptr, {"\x1b[18~"}, Ext(65)},                                // F7
+        {nullptr, {"\x1b[19~"}, Ext(66)},                                // F8
+        {nullptr, {"\x1b[20~"}, Ext(67)},                                // F9
+        {nullptr, {"\x1b[21~"}, Ext(68)},                                // F10
+        {nullptr, {"\x1b[23~"}, Ext(133)},                               // F11
+        {nullptr, {"\x1b[24~"}, Ext(134)},                               // F12
+        {nullptr, {"\x1b[1;3P"}, Ext(104)},                              // Alt+F1
+        {nullptr, {"\x1b[1;3Q"}, Ext(105)},                              // Alt+F2
+        {nullptr, {"\x1b[1;3R"}, Ext(106)},                              // Alt+F3
+        {nullptr, {"\x1b[1;3S"}, Ext(107)},                              // Alt+F4
+        {nullptr, {"\x1b[15;3~"}, Ext(108)},                             // Alt+F5
+        {nullptr, {"\x1b[17;3~"}, Ext(109)},                             // Alt+F6
+        {nullptr, {"\x1b[18;3~"}, Ext(110)},                             // Alt+F7
+        {nullptr, {"\x1b[19;3~"}, Ext(111)},                             // Alt+F8
+        {nullptr, {"\x1b[20;3~"}, Ext(112)},                             // Alt+F9
+        {nullptr, {"\x1b[21;3~"}, Ext(113)},                             // Alt+F10
+        {nullptr, {"\x1b[23;3~"}, Ext(139)},                             // Alt+F11
+        {nullptr, {"\x1b[24;3~"}, Ext(140)},                             // Alt+F12
     };
     return keys;
 }

@@ -1,8 +1,8 @@
 #include "platform/linux/terminal.h"
 
 #include <langinfo.h>
-#include <sys/ioctl.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
