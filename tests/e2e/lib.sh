@@ -103,38 +103,45 @@ e2e_expect_text() {  # COLUMN ROW TEXT
 
 # The colours of the cell at (COLUMN, ROW) as "FOREGROUND BACKGROUND" in the program's
 # numbering (0 black, 1 blue, ... 7 light grey, 8..15 bright), read from capture-pane -e.
+# tmux writes only the changes of attributes, carried over from one line to the next, so the
+# lines above ROW are read too.
 e2e_colours() {
-    local column=$1 row=$2 line fg=7 bg=0 i=0 cell=1 params p
+    local column=$1 row=$2 line fg=7 bg=0 i cell r=0 params p
     local -a parts
-    line=$("${T[@]}" capture-pane -p -e -N -t kelp | sed -n "${row}p")
-    while ((i < ${#line})); do
-        if [ "${line:i:1}" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
-            params=${line:i+2}
-            params=${params%%m*}
-            i=$((i + 3 + ${#params}))
-            IFS=';' read -ra parts <<<"${params:-0}"
-            for ((p = 0; p < ${#parts[@]}; p++)); do
-                case ${parts[p]} in
-                0 | "") fg=7 bg=0 ;;
-                3[0-7]) fg=$(_e2e_dos $((parts[p] - 30))) ;;
-                9[0-7]) fg=$(_e2e_dos $((parts[p] - 90 + 8))) ;;
-                39) fg=7 ;;
-                4[0-7]) bg=$(_e2e_dos $((parts[p] - 40))) ;;
-                10[0-7]) bg=$(_e2e_dos $((parts[p] - 100 + 8))) ;;
-                49) bg=0 ;;
-                38) fg=$(_e2e_dos "${parts[p + 2]}") p=$((p + 2)) ;;
-                48) bg=$(_e2e_dos "${parts[p + 2]}") p=$((p + 2)) ;;
-                esac
-            done
-            continue
-        fi
-        if ((cell == column)); then
-            echo "$fg $bg"
-            return
-        fi
-        cell=$((cell + 1))
-        i=$((i + 1))
-    done
+    while IFS= read -r line; do
+        r=$((r + 1))
+        i=0
+        cell=1
+        while ((i < ${#line})); do
+            if [ "${line:i:1}" = $'\e' ] && [ "${line:i+1:1}" = "[" ]; then
+                params=${line:i+2}
+                params=${params%%m*}
+                i=$((i + 3 + ${#params}))
+                IFS=';' read -ra parts <<<"${params:-0}"
+                for ((p = 0; p < ${#parts[@]}; p++)); do
+                    case ${parts[p]} in
+                    0 | "") fg=7 bg=0 ;;
+                    3[0-7]) fg=$(_e2e_dos $((parts[p] - 30))) ;;
+                    9[0-7]) fg=$(_e2e_dos $((parts[p] - 90 + 8))) ;;
+                    39) fg=7 ;;
+                    4[0-7]) bg=$(_e2e_dos $((parts[p] - 40))) ;;
+                    10[0-7]) bg=$(_e2e_dos $((parts[p] - 100 + 8))) ;;
+                    49) bg=0 ;;
+                    38) fg=$(_e2e_dos "${parts[p + 2]}") p=$((p + 2)) ;;
+                    48) bg=$(_e2e_dos "${parts[p + 2]}") p=$((p + 2)) ;;
+                    esac
+                done
+                continue
+            fi
+            if ((r == row && cell == column)); then
+                echo "$fg $bg"
+                return
+            fi
+            cell=$((cell + 1))
+            i=$((i + 1))
+        done
+        ((r == row)) && break
+    done < <("${T[@]}" capture-pane -p -e -N -t kelp)
     echo "$fg $bg"
 }
 _e2e_dos() {  # curses colour -> the program's colour number (the mapping is its own inverse)
