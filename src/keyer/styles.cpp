@@ -181,6 +181,7 @@ void AutoCq(Program& p) {
 void KeyboardSender(Program& p) {
     auto& c = p.console;
     SetLine(p, p.keyer.LinePtt);
+    BeginKeying(p);  // real-time scheduling while the sender runs
     ShowSenderLabel(p, true);
     bool leave = false;
     while (!leave) {
@@ -267,6 +268,7 @@ void KeyboardSender(Program& p) {
                 break;
         }
     }
+    EndKeying(p);
     SetLine(p, p.keyer.LineIdle);
     ShowSenderLabel(p, false);
 }

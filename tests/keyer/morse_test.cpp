@@ -275,3 +275,60 @@ TEST(ToggleSound, FlipsOnlyInCwMode) {
 
 }  // namespace
 }  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+// Counts the requests for real-time scheduling.
+struct CountingClock : platform::fake::VirtualClock {
+    void EnterRealTime() override { ++entered, realTime = true; }
+    void LeaveRealTime() override { ++left, realTime = false; }
+    int entered = 0, left = 0;
+    bool realTime = false;
+};
+
+struct RealTime : KeyerTest {
+    RealTime()
+        : view(t.fake.View()),
+          q(platform::Platform{view.screen, view.keyboard, clock, view.speaker, view.port,
+                               view.files, view.memory}) {
+        q.setup = p().setup;
+        q.keyer = p().keyer;
+        q.time = p().time;
+        console::FillKeyHandlerTable(q);
+    }
+    CountingClock clock;
+    platform::Platform view;
+    Program q;
+};
+
+TEST_F(RealTime, AskedForWhileAMessageKeysAndGivenBackAfter) {
+    keyer::SendMessage(q, "E", true);
+    EXPECT_EQ(clock.entered, 1);
+    EXPECT_EQ(clock.left, 1);
+    EXPECT_FALSE(clock.realTime);
+}
+
+TEST_F(RealTime, AMessageInsideTheKeyboardSenderKeepsItUntilTheSenderEnds) {
+    keyer::BeginKeying(q);
+    keyer::SendMessage(q, "E", false);
+    EXPECT_TRUE(clock.realTime);
+    keyer::KeyTypedCharacter(q, 'T');
+    keyer::EndKeying(q);
+    EXPECT_EQ(clock.entered, 1);
+    EXPECT_EQ(clock.left, 1);
+    EXPECT_FALSE(clock.realTime);
+}
+
+TEST_F(RealTime, ReleasingTheLineOnTheWayOutGivesItBack) {
+    keyer::BeginKeying(q);
+    keyer::SetLine(q, kDown);
+    keyer::ReleaseLine(q);
+    EXPECT_FALSE(clock.realTime);
+    EXPECT_EQ(t.fake.port.events.back().value, kIdle);
+    keyer::EndKeying(q);  // the sender's own end after the release changes nothing
+    EXPECT_EQ(clock.left, 1);
+}
+
+}  // namespace
+}  // namespace kelp::testing
