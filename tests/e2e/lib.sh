@@ -11,13 +11,26 @@ e2e_init() {
     [ -x "$KELP" ] || { echo "FAIL: no program at $1"; exit 1; }
     SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e.XXXXXX")
     E2E_DATA=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../data")
-    T=(tmux -L "kelp-e2e-$$" -f /dev/null)
+    E2E_SERVERS=0
+    e2e_new_server
     trap e2e_cleanup EXIT
     E2E_FAILED=0
 }
 
+# Each run of the program gets a tmux server of its own (a server just told to quit may still
+# hold its socket for a moment).
+e2e_new_server() {
+    [ -n "${T:-}" ] && "${T[@]}" kill-server 2>/dev/null
+    E2E_SERVERS=$((E2E_SERVERS + 1))
+    T=(tmux -L "kelp-e2e-$$-$E2E_SERVERS" -f /dev/null)
+}
+
 e2e_cleanup() {
-    "${T[@]}" kill-server 2>/dev/null
+    local n
+    for ((n = 1; n <= E2E_SERVERS; n++)); do
+        tmux -L "kelp-e2e-$$-$n" kill-server 2>/dev/null
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/kelp-e2e-$$-$n"
+    done
     rm -rf "$SCRATCH"
 }
 
