@@ -49,6 +49,12 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Crash injection, long: the program killed SOAK_KILLS times at random moments and checked
+# after each restart. The seed is printed; SEED=n make soak replays a run.
+SOAK_KILLS ?= 200
+soak: build
+	@TMPDIR=$(TEST_TMP) bash tests/robustness/crash.sh $(BUILD)/kelp $(SOAK_KILLS)
+
 PREFIX ?= /usr/local
 install: build
 	@install -D -m 755 $(BUILD)/kelp $(DESTDIR)$(PREFIX)/bin/kelp

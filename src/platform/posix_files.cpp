@@ -151,12 +151,11 @@ int PosixFiles::ReplaceAtomic(const std::string& name, std::string_view contents
 int PosixFiles::LinkBackup(const std::string& name, const std::string& backup) {
     std::string path = PathOf(TemporaryName(backup));
     if (::link(PathOf(name).c_str(), path.c_str()) != 0) return errno;
-    if (::rename(path.c_str(), PathOf(backup).c_str()) != 0) {
-        int error = errno;
-        ::unlink(path.c_str());
-        return error;
-    }
-    return SyncFolder();
+    const int error = ::rename(path.c_str(), PathOf(backup).c_str()) != 0 ? errno : 0;
+    // When the backup already is a second name of the log (a run stopped between making the
+    // backup and replacing the log), rename leaves both names in place: drop the temporary.
+    ::unlink(path.c_str());
+    return error != 0 ? error : SyncFolder();
 }
 
 int PosixFiles::Rename(const std::string& from, const std::string& to) {

@@ -275,14 +275,21 @@ TEST_F(SendMessage, ModeSwitchingByContent) {
         const char* text;
         const char* call;
         int stageBefore, stageAfter;
+        int cqBefore, cqAfter;  // in the ORCA style
     };
-    for (const Case& c :
-         {Case{"CQ TEST", "", 3, 0}, Case{"CQ TEST", "UA3DX", 3, 3}, Case{"DE $", "UA3DX", 0, 1},
-          Case{"TEST DE", "", 2, 0}, Case{"test", "", 2, 2}, Case{"5NN #", "", 2, 2}}) {
+    const Case cases[] = {
+        {"CQ TEST", "", 3, 0, 0, 1},   {"CQ TEST", "UA3DX", 3, 3, 0, 1},
+        {"DE $", "UA3DX", 0, 1, 1, 0}, {"TEST DE", "", 2, 0, 0, 1},  // TEST comes first
+        {"test de", "", 2, 2, 1, 1},   {"5NN #", "", 2, 2, 1, 1},
+    };
+    p().setup.SendingStyle = console::kOrca;
+    for (const Case& c : cases) {
         p().entry.CallField = c.call;
         p().console.QsoStage = static_cast<std::uint8_t>(c.stageBefore);
+        p().setup.CqMode = static_cast<std::uint8_t>(c.cqBefore);
         keyer::SendMessage(p(), c.text, true);
         EXPECT_EQ(p().console.QsoStage, c.stageAfter) << c.text << " / " << c.call;
+        EXPECT_EQ(p().setup.CqMode, c.cqAfter) << c.text << " / " << c.call;
     }
 }
 

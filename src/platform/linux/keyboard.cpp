@@ -41,6 +41,7 @@ void LinuxKeyboard::CheckStop() {
 
 std::optional<InputEvent> LinuxKeyboard::NextEvent(int timeoutMs) {
     const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
+    bool hungUp = false;
     for (;;) {
         CheckStop();
         // Curses may hold characters already read (the rest of an Esc sequence): ask it first.
@@ -49,25 +50,37 @@ std::optional<InputEvent> LinuxKeyboard::NextEvent(int timeoutMs) {
         const int kind = get_wch(&value);
         if (kind == KEY_CODE_YES) return InputEvent::Code(static_cast<int>(value));
         if (kind != ERR) return InputEvent::Char(static_cast<char32_t>(value));
+        // A terminal that hung up reports input that cannot be read: without this the loop
+        // would spin for ever when no SIGHUP comes (a parent that keeps it to itself).
+        if (hungUp) return HangUp(deadline);
 
         int wait = -1;
+        bool last = false;
         if (deadline >= 0) {
             const std::int64_t left = deadline - NowMs();
-            if (left <= 0) return std::nullopt;
-            wait = static_cast<int>(left);
+            // Time is up, but a look costs nothing: a hang-up is seen even by the quick checks
+            // made between Morse elements.
+            last = left <= 0;
+            wait = last ? 0 : static_cast<int>(left);
         }
         pollfd fds[2] = {{terminal_.InputFd(), POLLIN, 0}, {WakeFd(), POLLIN, 0}};
         const int ready = poll(fds, WakeFd() >= 0 ? 2 : 1, wait);
+        if (last && (ready <= 0 || fds[0].revents == 0)) return std::nullopt;
         if (ready > 0 && (fds[1].revents & POLLIN) != 0) DrainWakePipe();
-        if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 &&
-            (fds[0].revents & POLLIN) == 0) {
-            RequestStop(SIGHUP);
-            CheckStop();
-            // Nobody to end the program: nothing more will come from this terminal.
-            if (deadline < 0) pause();
-            return std::nullopt;
+        if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            // What is still waiting is read first; the next round ends it.
+            if ((fds[0].revents & POLLIN) == 0) return HangUp(deadline);
+            hungUp = true;
         }
     }
+}
+
+std::optional<InputEvent> LinuxKeyboard::HangUp(std::int64_t deadline) {
+    RequestStop(SIGHUP);
+    CheckStop();
+    // Nobody to end the program: nothing more will come from this terminal.
+    if (deadline < 0) pause();
+    return std::nullopt;
 }
 
 void LinuxKeyboard::Fill(int timeoutMs) {

@@ -26,6 +26,7 @@ class LinuxKeyboard : public Keyboard {
 
   private:
     void CheckStop();
+    std::optional<InputEvent> HangUp(std::int64_t deadline);
     // Decodes keys until a byte is queued or `timeoutMs` passed (-1: no limit).
     void Fill(int timeoutMs);
     // One event from the terminal within the time (0: only what is already there).
