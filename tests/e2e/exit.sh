@@ -14,7 +14,7 @@ e2e_keys y
 e2e_wait_text "kelp-exit=0"
 e2e_expect_terminal_restored
 [ -f "$SCRATCH/quit/KELP.ini" ] || e2e_fail "the confirmed quit wrote no KELP.ini"
-"${T[@]}" kill-server
+e2e_new_server
 
 # Alt+X on the first setup screen ends the program at once, code 0.
 e2e_start_shell
@@ -23,7 +23,7 @@ e2e_to_station_screen
 e2e_keys M-x
 e2e_wait_text "kelp-exit=0"
 e2e_expect_terminal_restored
-"${T[@]}" kill-server
+e2e_new_server
 
 # SIGTERM ends the program with the terminal restored (code 128 + 15).
 e2e_start_shell
@@ -32,14 +32,13 @@ e2e_to_station_screen
 kill -TERM "$(e2e_kelp_pid)"
 e2e_wait_text "kelp-exit=143"
 e2e_expect_terminal_restored
-"${T[@]}" kill-server
+e2e_new_server
 
 # The terminal hanging up ends the program too, instead of leaving it spinning on a dead
 # terminal.
 e2e_start "$SCRATCH/hup"
 e2e_to_station_screen
 pid=$(e2e_kelp_pid)
-"${T[@]}" kill-pane -t kelp 2>/dev/null
 "${T[@]}" kill-server 2>/dev/null
 gone() { ! kill -0 "$pid" 2>/dev/null; }
 e2e_wait_for "kelp to end after the hang-up" gone

@@ -11,13 +11,26 @@ e2e_init() {
     [ -x "$KELP" ] || { echo "FAIL: no program at $1"; exit 1; }
     SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kelp-e2e.XXXXXX")
     E2E_DATA=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../data")
-    T=(tmux -L "kelp-e2e-$$" -f /dev/null)
+    E2E_SERVERS=0
+    e2e_new_server
     trap e2e_cleanup EXIT
     E2E_FAILED=0
 }
 
+# Each run of the program gets a tmux server of its own (a server just told to quit may still
+# hold its socket for a moment).
+e2e_new_server() {
+    [ -n "${T:-}" ] && "${T[@]}" kill-server 2>/dev/null
+    E2E_SERVERS=$((E2E_SERVERS + 1))
+    T=(tmux -L "kelp-e2e-$$-$E2E_SERVERS" -f /dev/null)
+}
+
 e2e_cleanup() {
-    "${T[@]}" kill-server 2>/dev/null
+    local n
+    for ((n = 1; n <= E2E_SERVERS; n++)); do
+        tmux -L "kelp-e2e-$$-$n" kill-server 2>/dev/null
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/kelp-e2e-$$-$n"
+    done
     rm -rf "$SCRATCH"
 }
 
@@ -197,11 +210,12 @@ _e2e_on_main_screen() {
 }
 
 # Walks the setup screens of a first start (no KELP.ini, no log) to the main screen, answering
-# each prompt by the label left of the cursor: the own call CALL (default DL1ABC), a name, an
+# each prompt by the label left of the cursor: the own call CALL (default DL1ABC), the name NAME
+# (default "Test Operator"), an
 # e-mail address and an address; every choice list takes its first entry (Enter). Labels are
 # tried right to left, as the screens put later prompts to the right of earlier ones.
 e2e_setup_first_start() {
-    local call=${1:-DL1ABC} steps=0 prompt
+    local call=${1:-DL1ABC} name=${2:-Test Operator} steps=0 prompt
     e2e_to_station_screen
     until _e2e_on_main_screen; do
         ((steps++ < 40)) || e2e_fail "the setup screens did not lead to the main screen"
@@ -216,7 +230,7 @@ e2e_setup_first_start() {
             if [[ $prompt =~ Station:\ *$ ]]; then e2e_type "$call"; fi
             e2e_step Enter
             ;;
-        *"Name:"*) e2e_type "Test Operator" && e2e_step Enter ;;
+        *"Name:"*) e2e_type "$name" && e2e_step Enter ;;
         *"E-mail:"*) e2e_type "op@example.org" && e2e_step Enter ;;
         *"Address:"*) e2e_type "1 Main Street" && e2e_step Enter ;;
         *[![:space:]]*)

@@ -275,14 +275,21 @@ TEST_F(SendMessage, ModeSwitchingByContent) {
         const char* text;
         const char* call;
         int stageBefore, stageAfter;
+        int cqBefore, cqAfter;  // in the ORCA style
     };
-    for (const Case& c :
-         {Case{"CQ TEST", "", 3, 0}, Case{"CQ TEST", "UA3DX", 3, 3}, Case{"DE $", "UA3DX", 0, 1},
-          Case{"TEST DE", "", 2, 0}, Case{"test", "", 2, 2}, Case{"5NN #", "", 2, 2}}) {
+    const Case cases[] = {
+        {"CQ TEST", "", 3, 0, 0, 1},   {"CQ TEST", "UA3DX", 3, 3, 0, 1},
+        {"DE $", "UA3DX", 0, 1, 1, 0}, {"TEST DE", "", 2, 0, 0, 1},  // TEST comes first
+        {"test de", "", 2, 2, 1, 1},   {"5NN #", "", 2, 2, 1, 1},
+    };
+    p().setup.SendingStyle = console::kOrca;
+    for (const Case& c : cases) {
         p().entry.CallField = c.call;
         p().console.QsoStage = static_cast<std::uint8_t>(c.stageBefore);
+        p().setup.CqMode = static_cast<std::uint8_t>(c.cqBefore);
         keyer::SendMessage(p(), c.text, true);
         EXPECT_EQ(p().console.QsoStage, c.stageAfter) << c.text << " / " << c.call;
+        EXPECT_EQ(p().setup.CqMode, c.cqAfter) << c.text << " / " << c.call;
     }
 }
 
@@ -430,6 +437,32 @@ TEST_F(KeysWhileSending, QueuedPlusDoesNotLogWhenStopped) {
     p().console.PendingCommand = 11;
     t.keys().At(100).Key(keys::kEsc);
     keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(p().console.CycleEnd, 0);
+}
+
+}  // namespace
+}  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+using QueuedEnter = KeyerTest;
+
+TEST_F(QueuedEnter, PttKeptForItDropsWhenItSendsNothing) {
+    // ORCA keeps PTT on for a queued Enter; with an incomplete entry the Enter logic sends
+    // nothing, and the transmitter must not stay on while the program waits for keys.
+    p().setup.SendingStyle = console::kOrca;
+    p().keyer.CwMessages[4] = "DE $";
+    p().entry.CallField = "UA";
+    p().entry.NumberField = "3017";
+    p().console.CycleEnd = 0;
+    t.keys().At(100).Key(keys::kEnter);
+    keyer::SendSlot(p(), 4);
+    EXPECT_EQ(p().console.PendingCommand, 20);
+    EXPECT_EQ(t.fake.port.events.back().value, kPtt);
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Keyed(), "DE UA9XX");
+    EXPECT_EQ(t.fake.port.events.back().value, kIdle);
     EXPECT_EQ(p().console.CycleEnd, 0);
 }
 
