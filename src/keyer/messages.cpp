@@ -293,6 +293,9 @@ void ProcessPendingMessages(Program& p) {
             EnterLogic(p);
         }
     } while (c.PendingCommand != 0);
+    // PTT was kept for a queued Enter whose logic sent nothing (an incomplete entry): nothing
+    // is keyed while the program waits for a key, so the transmitter goes back to receive.
+    if (p.keyer.PttHeld) SetLine(p, p.keyer.LineIdle);
 }
 
 }  // namespace kelp::keyer

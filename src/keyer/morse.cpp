@@ -164,11 +164,13 @@ void SetUpCwPort(Program& p) {
 }
 
 void SetLine(Program& p, std::uint8_t value) {
+    p.keyer.PttHeld = value != p.keyer.LineIdle;
     if (p.keyer.PortOpen) p.platform.port.Write(value);
 }
 
 void ReleaseLine(Program& p) {
     p.platform.speaker.ToneOff();
+    p.keyer.PttHeld = false;
     if (p.keyer.PortOpen) {
         p.platform.port.Write(p.keyer.LineIdle);
         p.platform.port.Close();

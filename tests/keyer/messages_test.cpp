@@ -442,3 +442,29 @@ TEST_F(KeysWhileSending, QueuedPlusDoesNotLogWhenStopped) {
 
 }  // namespace
 }  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+using QueuedEnter = KeyerTest;
+
+TEST_F(QueuedEnter, PttKeptForItDropsWhenItSendsNothing) {
+    // ORCA keeps PTT on for a queued Enter; with an incomplete entry the Enter logic sends
+    // nothing, and the transmitter must not stay on while the program waits for keys.
+    p().setup.SendingStyle = console::kOrca;
+    p().keyer.CwMessages[4] = "DE $";
+    p().entry.CallField = "UA";
+    p().entry.NumberField = "3017";
+    p().console.CycleEnd = 0;
+    t.keys().At(100).Key(keys::kEnter);
+    keyer::SendSlot(p(), 4);
+    EXPECT_EQ(p().console.PendingCommand, 20);
+    EXPECT_EQ(t.fake.port.events.back().value, kPtt);
+    keyer::ProcessPendingMessages(p());
+    EXPECT_EQ(Keyed(), "DE UA9XX");
+    EXPECT_EQ(t.fake.port.events.back().value, kIdle);
+    EXPECT_EQ(p().console.CycleEnd, 0);
+}
+
+}  // namespace
+}  // namespace kelp::testing
