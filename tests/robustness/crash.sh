@@ -31,13 +31,16 @@ DELETED=""             # the call Alt+Y took away and Alt+U can bring back
 SERIAL=0               # numbers the calls typed by this run
 TEXTS_EDITOR=unknown
 
-rnd() { echo $((RANDOM % ($1 + 1))); }
+# Random numbers come from this shell only: a subshell would draw from a fresh seed, and a
+# run could not be replayed.
+rnd() { R=$((RANDOM % ($1 + 1))); }
 
-# A unique call for each QSO typed, never one of the large log's.
+# A unique call for each QSO typed, never one of the large log's: sets NEW_CALL.
+LETTERS=ABCDEFGHIJKLMNOPQRSTUVWXYZ
 next_call() {
-    local n=$1 a b c
-    a=$((n / 676 % 26)) b=$((n / 26 % 26)) c=$((n % 26))
-    printf 'RK%d%s\n' $((RANDOM % 9 + 1)) "$(printf "\\x$(printf %x $((65 + a)))\\x$(printf %x $((65 + b)))\\x$(printf %x $((65 + c)))")"
+    local n=$SERIAL
+    SERIAL=$((SERIAL + 1))
+    NEW_CALL=RK$((RANDOM % 9 + 1))${LETTERS:n / 676 % 26:1}${LETTERS:n / 26 % 26:1}${LETTERS:n % 26:1}
 }
 
 # The large log of an earlier run: BIG QSO lines of distinct calls, all in hour 00 of today.
@@ -157,9 +160,11 @@ check_whole_files() {
 # One QSO through the entry line; waits until the list shows it.
 log_qso() {
     local c
-    c=$(next_call $SERIAL)
-    SERIAL=$((SERIAL + 1))
-    type "$c" Space "$((RANDOM % 7 + 1))$(printf %03d $((RANDOM % 1000)))" Enter
+    local number
+    next_call
+    c=$NEW_CALL
+    printf -v number '%d%03d' $((RANDOM % 7 + 1)) $((RANDOM % 1000))
+    type "$c" Space "$number" Enter
     if [ "${1:-}" = cut ]; then
         INFLIGHT="log $c"
         return
@@ -225,16 +230,18 @@ edit_last() {
 # A few operations that complete, so every kill finds a log that changed since the start.
 warm_up() {
     local i
-    for i in $(seq "$(rnd 2)"); do log_qso; done
-    case $(rnd 5) in
+    rnd 2
+    for i in $(seq $R); do log_qso; done
+    rnd 5
+    case $R in
     0) delete_last ;;
     1) delete_last && undelete ;;
     2) edit_last ;;
     esac
 }
 
-REWRITE_MS=300
-RELOAD_MS=300
+# The kill windows scale with the measured start-up; RELOAD_MS=n fixes them for a replay.
+FIXED_MS=${RELOAD_MS:-}
 measure_reload() {
     start
     must_see "Station:" 10
@@ -243,8 +250,9 @@ measure_reload() {
     type C-j
     must_see "$CALL log:" 60
     RELOAD_MS=$(($(now_ms) - t0))
-    REWRITE_MS=$RELOAD_MS
     echo "start-up reload of $BIG QSOs: about $RELOAD_MS ms"
+    RELOAD_MS=${FIXED_MS:-$RELOAD_MS}
+    REWRITE_MS=$RELOAD_MS
 }
 
 texts_scenario() {
@@ -252,19 +260,19 @@ texts_scenario() {
     if [ "$TEXTS_EDITOR" = no ] || ! wait_for "SENDING TEXTs EDITION:" 2; then
         [ "$TEXTS_EDITOR" = unknown ] && echo "note: the message editor (Alt+T) is not on this build; Texts.lst is not exercised"
         TEXTS_EDITOR=no
-        kill_at "$(rnd 200)"
+        rnd 200 && kill_at $R
         return
     fi
     TEXTS_EDITOR=yes
     type X Enter
-    kill_at "$(rnd 40)"
+    rnd 40 && kill_at $R
 }
 
 quit_scenario() {
     type M-q
     must_see "Do you really want to quit?" 5
     type y
-    kill_at "$(rnd 900)"
+    rnd 900 && kill_at $R
     if [ "$(cat "$WORK/.rc")" = 0 ]; then
         tr -d '\r' <"$WORK/$CALL.log" | tail -1 | grep -qx '<END-OF-FILE>' ||
             fail "a finished quit left a log without its score table"
@@ -282,14 +290,14 @@ measure_reload # also gives the large log the points of a replay
 kill_at 0
 declare -A seen
 for k in $(seq "$KILLS"); do
-    scenario=$(rnd 7)
+    rnd 7 && scenario=$R
     # Now and then a stale temporary file, as a crash in the middle of a write leaves one.
-    [ "$(rnd 3)" = 0 ] && echo partial >"$WORK/.kelp-tmp-stale$k"
+    rnd 3 && [ $R = 0 ] && echo partial >"$WORK/.kelp-tmp-stale$k"
     start
     must_see "Station:" 10
     type C-j
     if [ "$scenario" = 0 ]; then
-        kill_at "$(rnd $((RELOAD_MS * 5 / 4)))"
+        rnd $((RELOAD_MS * 5 / 4)) && kill_at $R
         seen[reload]=$((${seen[reload]:-0} + 1))
         continue
     fi
@@ -298,15 +306,15 @@ for k in $(seq "$KILLS"); do
     check_log
     warm_up
     case $scenario in
-    1) name=idle; kill_at "$(rnd 500)" ;;
-    2) name=logged; log_qso cut; kill_at "$(rnd 60)" ;;
-    3) name=edit; edit_last cut; kill_at "$(rnd $((REWRITE_MS * 3 / 2)))" ;;
-    4) name=delete; delete_last cut; kill_at "$(rnd $((REWRITE_MS * 3 / 2)))" ;;
+    1) name=idle; rnd 500 && kill_at $R ;;
+    2) name=logged; log_qso cut; rnd 60 && kill_at $R ;;
+    3) name=edit; edit_last cut; rnd $((REWRITE_MS * 3 / 2)) && kill_at $R ;;
+    4) name=delete; delete_last cut; rnd $((REWRITE_MS * 3 / 2)) && kill_at $R ;;
     5)
         name=undelete
         delete_last
         undelete cut
-        kill_at "$(rnd $((REWRITE_MS * 3 / 2)))"
+        rnd $((REWRITE_MS * 3 / 2)) && kill_at $R
         ;;
     6) name=quit; quit_scenario ;;
     7) name=texts; texts_scenario ;;
@@ -320,5 +328,5 @@ check_log
 kill_at 0
 summary=""
 for name in "${!seen[@]}"; do summary+=" $name=${seen[$name]}"; done
-echo "PASS: $KILLS kills ($summary ), log of $(wc -l <"$MODEL") QSOs, SEED=$SEED"
+echo "PASS: $KILLS kills ($summary ), log of $(wc -l <"$MODEL") QSOs, SEED=$SEED RELOAD_MS=$RELOAD_MS"
 [ -n "${KEEP:-}" ] || rm -rf "$WORK"

@@ -20,7 +20,7 @@ tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -n "${SEED:-}" ] && echo "replay with: SEED=$SEED" >&2
+    [ -n "${SEED:-}" ] && echo "replay with: SEED=$SEED${RELOAD_MS:+ RELOAD_MS=$RELOAD_MS}" >&2
     if tm has-session 2>/dev/null; then
         echo "--- screen ---" >&2
         tm capture-pane -p >&2 || true
