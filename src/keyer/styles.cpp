@@ -152,6 +152,9 @@ void AutoCq(Program& p) {
     c.StopSending = 0;
     while (!c.StopSending) {
         SendMessage(p, p.keyer.CwMessages[10].View(), true);
+        // The pause is for listening: a message queued during the CQ must not hold the
+        // transmitter on through it (the queued message raises PTT again when it is sent).
+        if (!c.StopSending) SetLine(p, p.keyer.LineIdle);
         for (int step = 0; step < 100 && !c.StopSending; ++step) {
             p.clock().Delay(p.setup.AutoCqPause);
             console::ClockTick(p);

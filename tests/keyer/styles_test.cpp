@@ -148,6 +148,18 @@ TEST_F(Styles, AutoCqFunctionKeyQueuesItsMessageForAfterwards) {
     EXPECT_EQ(t.fake.port.events.back().value, kPtt);  // held for the queued message
 }
 
+TEST_F(Styles, AutoCqPauseListensEvenWithAMessageQueued) {
+    p().setup.AutoCqPause = 10;
+    t.keys().At(500).Extended(keys::kF3);  // queued during the first CQ
+    t.keys().At(3400).Type("A");           // in the pause: the line must be idle by then
+    t.keys().At(4500).Key(keys::kEsc);
+    keyer::AutoCq(p());
+    std::uint8_t lineAtPause = 0xFF;
+    for (const auto& e : t.fake.port.events)
+        if (e.us <= 3400000) lineAtPause = e.value;
+    EXPECT_EQ(lineAtPause, kIdle);
+}
+
 TEST_F(Styles, KeyboardSenderKeysTypedCharactersWithWordGaps) {
     t.keys().Type("A B").Key(keys::kEsc);
     keyer::KeyboardSender(p());

@@ -140,9 +140,13 @@ void Terminal::ShowEnlargeRequest() {
 }
 
 void Terminal::DrawAll() {
+    const bool everything = !drawn_;
     for (int row = 1; row <= kScreenRows; ++row) {
         for (int column = 1; column <= kScreenColumns; ++column) {
             const Cell& cell = screen_.At(column, row);
+            Cell& shown = shown_[(row - 1) * kScreenColumns + (column - 1)];
+            if (!everything && cell.ch == shown.ch && cell.attr == shown.attr) continue;
+            shown = cell;
             const CellStyle style = StyleOf(cell.attr, mode_);
             attr_t attrs = A_NORMAL;
             if (style.bold) attrs |= A_BOLD;

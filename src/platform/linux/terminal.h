@@ -1,6 +1,7 @@
 #pragma once
 // The real terminal: the program's TextScreen copied to curses whenever the program is about to
 // wait, the terminal modes set up at start and put back at every way out.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -60,6 +61,8 @@ class Terminal {
     KeyDecoder decoder_;
     ColourMode mode_ = ColourMode::kNone;
     bool drawn_ = false;  // the last frame is on the terminal
+    // The cells as last handed to curses; only changed cells are handed over again.
+    std::array<Cell, kScreenColumns * kScreenRows> shown_{};
     bool tooSmall_ = false;
     std::uint64_t generation_ = 0;
     int cursorColumn_ = 0, cursorRow_ = 0;
