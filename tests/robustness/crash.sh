@@ -144,16 +144,23 @@ check_log() {
 check_whole_files() {
     local ini=$WORK/KELP.ini
     if ! cmp -s "$ini" "$WORK/.ini-old"; then
-        [ "$(wc -l <"$ini")" = 4 ] && [ "$(grep -c $'\r$' "$ini")" = 4 ] &&
-            head -1 "$ini" | grep -q "^$CALL"$'\r$' ||
+        # The run changes only the band and the exchange: the rest is as it was.
+        local lines cr=$'\r'
+        mapfile -t lines <"$ini"
+        [ ${#lines[@]} = 4 ] && [ "${lines[0]}" = "$CALL$cr" ] && [[ ${lines[1]} =~ ^[1-6]1173\ 1$cr$ ]] &&
+            [[ ${lines[2]} =~ ^[1-7][0-9]{3,4}$cr$ ]] && [ "${lines[3]}" = "T191625$cr" ] &&
+            [ "$(tail -c 2 "$ini" | od -An -c | tr -d ' ')" = '\r\n' ] ||
             fail "KELP.ini is neither the old file nor a complete new one: $(od -c "$ini" | head -5)"
         cp "$ini" "$WORK/.ini-old"
     fi
-    local texts=$WORK/Texts.lst
-    if ! cmp -s "$texts" "$WORK/.texts-old"; then
-        [ "$(grep -c '^F[0-9]*: ' "$texts")" = 10 ] && tail -1 "$texts" | grep -q '^_\{54\}'$'\r$' ||
-            fail "Texts.lst is neither the old file nor a complete new one: $(tail -c 200 "$texts" | od -c | tail -5)"
-        cp "$texts" "$WORK/.texts-old"
+    local texts=$WORK/Texts.lst old=$WORK/.texts-old
+    if ! cmp -s "$texts" "$old"; then
+        # The editor added an X to message 1; every other message line is the old one.
+        [ "$(sed -n 1p "$texts")" = "$(sed -n '1s/\r$/X\r/p' "$old")" ] &&
+            cmp -s <(sed -n 2,15p "$texts") <(sed -n 2,15p "$old") &&
+            [ "$(wc -l <"$texts")" = 19 ] && tail -1 "$texts" | grep -q '^_\{54\}'$'\r$' ||
+            fail "Texts.lst is neither the old file nor a complete new one: $(diff "$old" "$texts" | head -8)"
+        cp "$texts" "$old"
     fi
 }
 
