@@ -7,6 +7,7 @@
 #include "log/open_log.h"
 #include "log/qso_line.h"
 #include "log/replay_steps.h"
+#include "platform/text.h"
 #include "scoring/calls.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
@@ -14,6 +15,8 @@
 namespace kelp::log {
 
 namespace {
+
+using platform::PaddedTo;
 
 constexpr std::size_t kLineLimit = 78;
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
@@ -23,12 +26,6 @@ void SkipField(std::string_view& rest) {
     const std::size_t blank = rest.find(' ');
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-}
-
-std::string PaddedTo(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
 }
 
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.

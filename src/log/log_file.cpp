@@ -7,11 +7,14 @@
 #include <string>
 
 #include "log/qso_line.h"
+#include "platform/text.h"
 #include "scoring/bands.h"
 
 namespace kelp::log {
 
 namespace {
+
+using platform::RightAligned;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBaseLength = 8;
@@ -35,12 +38,6 @@ constexpr std::array<BandText, 13> kBandTexts{{{"1.", 1},
                                                {"15", 5},
                                                {"28", 6},
                                                {"10", 6}}};
-
-std::string RightAligned(std::int64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
 
 void AddLine(std::string& out, std::string_view line) {
     out += line;

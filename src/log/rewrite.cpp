@@ -8,6 +8,7 @@
 #include "log/log_file.h"
 #include "log/qso_line.h"
 #include "log/replay_steps.h"
+#include "platform/text.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
@@ -16,18 +17,14 @@ namespace kelp::log {
 
 namespace {
 
+using platform::RightAligned;
+
 constexpr int kLightGrey = 7, kBlue = 1;
 // The progress text, in the caller's window (screen column 17, row 16), and the counter window.
 constexpr int kProgressColumn = 15, kProgressRow = 3;
 constexpr int kCounterLeft = 32, kCounterTop = 16, kCounterRight = 36, kCounterBottom = 17;
 constexpr int kProgressLeft = 17, kProgressRight = 42, kProgressScreenRow = 16;
 constexpr std::size_t kLineWithEnd = 73;
-
-std::string RightAligned(std::size_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) text.insert(0, width - text.size(), ' ');
-    return text;
-}
 
 [[noreturn]] void EndWithIoError(const std::string& what, const std::string& name, int error) {
     throw ProgramExit{1, "I/O error " + std::to_string(error) + " " + what + " " + name + ": " +

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/platform.h"
+#include "platform/text.h"
 
 namespace kelp::scoring {
 
@@ -77,9 +78,7 @@ std::string_view CallPart(std::string_view call) {
 }
 
 std::string Padded(std::string_view text) {
-    std::string s(text.substr(0, kCallLength));
-    s.resize(kCallLength, ' ');
-    return s;
+    return platform::PaddedTo(text, kCallLength);
 }
 
 // One line of Exceptions.lst: a call (letters, digits, "/"; at most 10 characters) and an

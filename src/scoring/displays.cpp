@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "console/screen.h"
+#include "platform/text.h"
 #include "scoring/bands.h"
 
 namespace kelp::scoring {
 
 namespace {
+
+using platform::RightAligned;
 
 enum Colour {
     kBlack = 0,
@@ -23,25 +27,6 @@ enum Colour {
 };
 
 constexpr int kBands = 6, kZones = 7, kOblasts = 89;
-
-std::string RightAligned(long value, int width) {
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%*ld", width, value);
-    return buffer;
-}
-
-void Box(Program& p, int x1, int y1, int x2, int y2, int background, int foreground) {
-    auto& s = p.screen();
-    s.Window(x1, y1, x2, y2);
-    s.TextBackground(background);
-    s.TextColor(foreground);
-    s.ClrScr();
-}
-
-void Resting(Program& p) {
-    p.screen().TextBackground(kLightGrey);
-    p.screen().TextColor(kBlue);
-}
 
 // One band-table row: QSOs in 4, then QSO, QRA, zone and oblast points in 6, 5, 5, 5.
 std::string TableRow(const Totals& t) {
@@ -61,7 +46,7 @@ constexpr RateColour kRateColours[] = {
 
 void ShowRfZones(Program& p) {
     auto& s = p.screen();
-    Box(p, 2, 4, 22, 10, kLightGrey, kBlue);
+    console::ScreenBox(p, 2, 4, 22, 10, kLightGrey, kBlue);
     s.Write(" RF ZONES:\r\n");
     for (int band = 1; band <= kBands; ++band) {
         s.TextColor(kBlack);
@@ -72,7 +57,7 @@ void ShowRfZones(Program& p) {
         }
         if (band < kBands) s.Write("\r\n");
     }
-    Resting(p);
+    console::RestingColours(p);
 }
 
 void ShowBandTable(Program& p) {
@@ -85,14 +70,14 @@ void ShowBandTable(Program& p) {
         s.Write(TableRow(p.scoring.BandTotals[band]));
     }
     s.Window(29, 11, 54, 11);
-    Resting(p);
+    console::RestingColours(p);
     s.Write(TableRow(p.scoring.Total));
 }
 
 void ShowOblasts(Program& p) {
     auto& s = p.screen();
     p.scoring.Pane = PaneGeometry{15, 7, 4};
-    Box(p, 55, 2, 80, 14, kLightGrey, kBlue);
+    console::ScreenBox(p, 55, 2, 80, 14, kLightGrey, kBlue);
     s.Write("  RUSSIAN OBLASTs:\r\n");
     for (int i = 0; i < kOblasts; ++i) {
         s.GotoXY(i / 12 * 3 + 3, i % 12 + 2);
@@ -100,7 +85,7 @@ void ShowOblasts(Program& p) {
         s.Write(p.scoring.OblastCodes[i + 1].View());
         s.Write(" ");
     }
-    Resting(p);
+    console::RestingColours(p);
 }
 
 void ShowRate(Program& p) {
@@ -125,14 +110,14 @@ void ShowRate(Program& p) {
 void ShowBandChanges(Program& p) {
     const int changes = p.scoring.BandChanges;
     if (changes < 1) {
-        Box(p, 2, 11, 22, 11, kBlue, p.screen().Foreground());
+        console::ScreenBox(p, 2, 11, 22, 11, kBlue, p.screen().Foreground());
     } else {
         const bool many = changes >= 10;
-        Box(p, 2, 11, 22, 11, many ? kRed : kCyan, many ? kWhite : kBlack);
+        console::ScreenBox(p, 2, 11, 22, 11, many ? kRed : kCyan, many ? kWhite : kBlack);
         p.screen().Write(RightAligned(changes, 3) +
                          (changes == 1 ? " BandChange/hour" : " BandChanges/hour"));
     }
-    Resting(p);
+    console::RestingColours(p);
 }
 
 }  // namespace kelp::scoring

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/entry.h"
+#include "console/screen.h"
+#include "platform/text.h"
 #include "scoring/bands.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -13,6 +15,8 @@
 namespace kelp::scoring {
 
 namespace {
+
+using platform::PaddedTo;
 
 // Record layout (0-based): 0-9 call, 10-15 band marks, 16 QRA mark, 17 known mark.
 constexpr std::size_t kCallLength = 10;
@@ -47,12 +51,6 @@ enum Colour {
     kYellow = 14,
     kWhite = 15
 };
-
-std::string Padded(std::string_view text, std::size_t width) {
-    std::string out(text.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 
 std::string_view CallOf(const WorkedRecord& r) {
     return {r.data(), kCallLength};
@@ -133,27 +131,19 @@ void AwardQra(Program& p, int band, WorkedRecord& record) {
 std::string PortableForm(Program& p, std::string_view key) {
     auto& exceptions = p.scoring.CallExceptions;
     const std::size_t kept = exceptions.size();
-    std::string form = Padded(ApplyPortableForm(p, key, 0), kCallLength);
+    std::string form = PaddedTo(ApplyPortableForm(p, key, 0), kCallLength);
     exceptions.erase(exceptions.begin() + static_cast<std::ptrdiff_t>(kept), exceptions.end());
     return form;
-}
-
-void ClearBox(Program& p, int x1, int y1, int x2, int y2, int background, int foreground) {
-    auto& s = p.screen();
-    s.Window(x1, y1, x2, y2);
-    s.TextBackground(background);
-    s.TextColor(foreground);
-    s.ClrScr();
 }
 
 // The previous QSO of a dupe under the heading in rows 19 and 20, and the " DUPE " mark.
 void ShowDupe(Program& p, std::string_view key) {
     auto& s = p.screen();
-    ClearBox(p, kPaneLeft, kDupeRow, kPaneRight, kPaneBottom, kBlue, kLightGrey);
+    console::ScreenBox(p, kPaneLeft, kDupeRow, kPaneRight, kPaneBottom, kBlue, kLightGrey);
     s.Write(kHeading);
     s.Write("\r\n");
     s.TextColor(kWhite);
-    const std::string band = Padded(BandName(p.setup.Band), kRecordBandLength);
+    const std::string band = PaddedTo(BandName(p.setup.Band), kRecordBandLength);
     const auto& list = p.log.QsoList;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (Slice(*it, kRecordCall, kCallLength) != key) continue;
@@ -176,7 +166,7 @@ void ShowDupe(Program& p, std::string_view key) {
 // stations data may hold a call twice) it always finds the first, so the marks set by one QSO
 // are found again by the next however the table has grown meanwhile.
 bool FindWorked(const Program& p, std::string_view call10, std::size_t& position) {
-    const std::string key = Padded(call10, kCallLength);
+    const std::string key = PaddedTo(call10, kCallLength);
     const auto& table = p.scoring.WorkedTable;
     std::size_t low = 0, high = table.size();
     while (low < high) {
@@ -199,7 +189,7 @@ bool FindWorked(const Program& p, std::string_view call10, std::size_t& position
 // keeps its one record and earns no second QRA award.
 void ScoreQso(Program& p) {
     const int band = p.setup.Band;
-    const std::string key = Padded(p.entry.CallField.View(), kCallLength);
+    const std::string key = PaddedTo(p.entry.CallField.View(), kCallLength);
     if (IsDupeOnBand(p, key, band)) {
         p.console.IsDupe = 1;
         return;
@@ -219,7 +209,7 @@ void ScoreQso(Program& p) {
 }
 
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band) {
-    const std::string key = Padded(call10, kCallLength);
+    const std::string key = PaddedTo(call10, kCallLength);
     if (IsDupeOnBand(p, key, band)) {
         p.console.IsDupe = 1;
         return;
@@ -254,14 +244,15 @@ void ShowDupeInfo(Program& p) {
     auto& s = p.screen();
     const PaneGeometry pane = p.scoring.Pane;
     const bool help = p.console.HelpShown != 0;
-    ClearBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kLightGrey, s.Foreground());
-    ClearBox(p, kPaneLeft, help ? kDupeRow : pane.firstRow, kPaneRight, kPaneBottom, kBlue,
-             s.Foreground());
+    console::ScreenBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kLightGrey,
+                       s.Foreground());
+    console::ScreenBox(p, kPaneLeft, help ? kDupeRow : pane.firstRow, kPaneRight, kPaneBottom,
+                       kBlue, s.Foreground());
 
     const std::string_view typed = p.entry.CallField.View();
     if (typed.size() >= 2) {
         p.console.IsDupe = 0;
-        const std::string key = Padded(typed, kCallLength);
+        const std::string key = PaddedTo(typed, kCallLength);
         const int band = p.setup.Band;
         int n = -1;
         for (const WorkedRecord& record : p.scoring.WorkedTable) {
@@ -294,13 +285,13 @@ void ShowDupeInfo(Program& p) {
 
 void CheckCall(Program& p) {
     auto& s = p.screen();
-    const std::string key = Padded(p.entry.CallField.View(), 8);
+    const std::string key = PaddedTo(p.entry.CallField.View(), 8);
     bool first = true;
     for (const std::string& record : p.log.QsoList) {
         if (Slice(record, kRecordCall, 8) != key) continue;
         if (first) {
-            ClearBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom, kBlue,
-                     kLightGrey);
+            console::ScreenBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom,
+                               kBlue, kLightGrey);
             s.Write(kHeading);
             s.Write("\r\n");
             first = false;
