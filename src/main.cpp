@@ -10,6 +10,7 @@
 #include "console/program.h"
 #include "keyer/morse.h"
 #include "platform/linux/clock.h"
+#include "platform/linux/folder_lock.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/keying_port.h"
 #include "platform/linux/memory.h"
@@ -111,10 +112,14 @@ int main(int argc, char** argv) {
         std::fputs("kelp: needs a UTF-8 locale (for example LANG=C.UTF-8)\n", stderr);
         return 1;
     }
+    std::string error;
+    if (!lp::LockFolder(".", error)) {
+        std::fprintf(stderr, "kelp: %s\n", error.c_str());
+        return 1;
+    }
     lp::InstallSignalHandlers();
 
     LinuxPlatform machine;
-    std::string error;
     if (!machine.terminal.Start(error)) {
         std::fprintf(stderr, "kelp: %s\n", error.c_str());
         return 1;
