@@ -139,9 +139,9 @@ std::string LogTextFromList(const Program& p) {
 
 void WriteScoreTable(Program& p) {
     const std::string name = LogFileName(p);
-    // A log that missed a line (a failed append) is first written whole from the QSO list, so
-    // the trailer describes the file it ends.
-    if (p.log.AppendFailed) {
+    // A log that missed a line (a failed append), or that is no longer under its name, is first
+    // written whole from the QSO list, so the trailer describes the file it ends.
+    if (p.log.AppendFailed || !p.files().Exists(name)) {
         if (int e = p.files().ReplaceAtomic(name, LogTextFromList(p))) EndWithIoError(name, e);
         p.log.AppendFailed = false;
     }

@@ -50,11 +50,13 @@ void ShowLogWriteFailure(Program& p, int error) {
 }
 
 // Appends the line; after a failed write the whole log is written from the QSO list instead,
-// so every QSO it missed is carried into the file at once.
+// so every QSO it missed is carried into the file at once. So is a log that is no longer under
+// its name: appending would start a file holding this QSO alone, without the header and the
+// QSOs before it.
 void WriteQso(Program& p, const std::string& line) {
     const std::string name = LogFileName(p);
     int error = 0;
-    if (p.log.AppendFailed) {
+    if (p.log.AppendFailed || !p.files().Exists(name)) {
         error = p.files().ReplaceAtomic(name, LogTextFromList(p));
     } else {
         error = p.files().AppendSync(name, line + "\r\n");

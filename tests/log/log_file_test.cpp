@@ -117,6 +117,7 @@ TEST(ScoreTable, WideNumbersPushTheRowAndTheSumDoesNotOverflow) {
     sc.BandTotals[3] = {12, 150, 100, 2050, 500};
     sc.BandTotals[6] = {1234567, 2000000000, 0, 50, 0};
     sc.Total = {1234579, 2000000150, 2000000000, 2100, 500};
+    t.fake.WriteFile("UA3ABC.log", "");
     WriteScoreTable(t.p());
     const auto lines = platform::SplitLines(t.fake.ReadFile("UA3ABC.log"));
     ASSERT_EQ(21u, lines.size());
@@ -137,18 +138,27 @@ TEST(ScoreTable, FailedAppendEndsTheProgramNamingTheFile) {
     EXPECT_NE(std::string::npos, result.report.find(platform::ErrorText(28))) << result.report;
 }
 
-TEST(ScoreTable, LogThatMissedALineIsWrittenWholeFirst) {
-    TestProgram t;
-    t.p().setup.OwnCall = "UA3ABC";
-    t.p().log.QsoList = {"FEB.0214  CW 12:34 UA3ABC     2001  3005  12 10 50 MA"};
-    t.p().log.AppendFailed = true;
-    t.fake.WriteFile("UA3ABC.log", "partial");
-    WriteScoreTable(t.p());
-    const std::string log = t.fake.ReadFile("UA3ABC.log");
-    EXPECT_EQ(0u, log.find(LogHeaderText(t.p()) +
-                           "FEB.02.2002  14   CW  12:34  UA3ABC     2001   3005      12  10  50  MA"
-                           "\r\n<END-OF-LOG>\r\n"));
-    EXPECT_FALSE(t.p().log.AppendFailed);
+TEST(ScoreTable, LogThatMissedALineOrIsGoneIsWrittenWholeFirst) {
+    struct Case {
+        const char* what;
+        bool appendFailed;
+        const char* file;  // nullptr: no log file under its name
+    } cases[] = {{"a failed append", true, "partial"}, {"the log removed", false, nullptr}};
+    for (const Case& c : cases) {
+        TestProgram t;
+        t.p().setup.OwnCall = "UA3ABC";
+        t.p().log.QsoList = {"FEB.0214  CW 12:34 UA3ABC     2001  3005  12 10 50 MA"};
+        t.p().log.AppendFailed = c.appendFailed;
+        if (c.file != nullptr) t.fake.WriteFile("UA3ABC.log", c.file);
+        WriteScoreTable(t.p());
+        const std::string log = t.fake.ReadFile("UA3ABC.log");
+        EXPECT_EQ(0u,
+                  log.find(LogHeaderText(t.p()) +
+                           "FEB.02.2002  14   CW  12:34  UA3ABC     2001   3005      12  10  50  "
+                           "MA\r\n<END-OF-LOG>\r\n"))
+            << c.what;
+        EXPECT_FALSE(t.p().log.AppendFailed) << c.what;
+    }
 }
 
 TEST(BandOfText, OwnNamesMetreNamesAndTheDefault) {

@@ -115,6 +115,16 @@ TEST_F(LoggingTest, FailedAppendIsShownAndTheQsoIsNotLost) {
         Body());
 }
 
+TEST_F(LoggingTest, LogRemovedDuringTheRunIsWrittenWholeAgain) {
+    Log("DL1ABC", "35");
+    ASSERT_EQ(0, p.files().Erase("UA3ABC.log"));
+    Log("OK1XYZ", "5", "2002");
+    EXPECT_EQ(LogHeaderText(p) +
+                  "FEB.02.2002  14   CW  12:34  DL1ABC     2001   3005       0            \r\n"
+                  "FEB.02.2002  14   CW  12:34  OK1XYZ     2002   1005       0            \r\n",
+              t.fake.ReadFile("UA3ABC.log"));
+}
+
 TEST_F(LoggingTest, FailureMessageIsOnThePromptRowUntilAKey) {
     t.fake.files->Fail("AppendSync", 5);
     // No key: reading the acknowledgement ends the script, with the message still shown.

@@ -46,6 +46,7 @@ TEST(LiveAgainstReplay, LoggedContestReadsBackWithTheSameAwards) {
     };
     Station live;
     Program& p = live.p();
+    live.fake.WriteFile(log::LogFileName(p), "");  // the log as the session opened it
     int lastHour = 73;
     for (const LiveQso& q : qsos) {
         const std::string time = q.time;
