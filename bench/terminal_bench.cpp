@@ -17,9 +17,18 @@
 #include <thread>
 #include <vector>
 
+#include "console/entry.h"
+#include "console/hotkeys.h"
+#include "console/program.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/linux/clock.h"
 #include "platform/linux/keyboard.h"
+#include "platform/linux/memory.h"
+#include "platform/linux/silent.h"
 #include "platform/linux/terminal.h"
 #include "platform/text_screen.h"
+#include "scoring/calls.h"
+#include "scoring/worked.h"
 
 namespace {
 
@@ -110,6 +119,59 @@ void BM_KeyToScreen(benchmark::State& state, const std::string& key) {
     Report(state, samples);
 }
 
+// One typed letter through the whole program: read by the key wait of the main screen,
+// inserted into the call field, the partial-check list redrawn over a table of 5000 known
+// calls, and the screen refreshed.
+void BM_KeyToScreenWithProgram(benchmark::State& state) {
+    PtyTerminal pty;
+    if (!pty.started) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    kelp::platform::fake::FakePlatform scratch;  // a temporary folder for the files
+    lp::LinuxClock clock;
+    lp::SilentSpeaker speaker;
+    lp::NoPort port;
+    lp::LinuxMemory memory;
+    kelp::Program p(kelp::platform::Platform{pty.screen, pty.keyboard, clock, speaker, port,
+                                             *scratch.files, memory});
+    kelp::console::FillKeyHandlerTable(p);
+    kelp::scoring::BuildOblastTables(p);
+    for (int i = 0; i < 5000; ++i) {
+        char call[11];
+        std::snprintf(call, sizeof call, "U%c%d%c%c%c", 'A' + i % 9, i / 9 % 10, 'A' + i / 90 % 26,
+                      'A' + i / 7 % 26, 'A' + i % 26);
+        kelp::scoring::WorkedRecord r;
+        r.fill(' ');
+        std::copy(call, call + std::char_traits<char>::length(call), r.begin());
+        r[17] = '*';
+        p.scoring.WorkedTable.push_back(r);
+    }
+    std::sort(p.scoring.WorkedTable.begin(), p.scoring.WorkedTable.end());
+    p.time.LastHour = clock.Now().hour;  // the first tick asks no question
+    p.console.CycleEnd = 0;
+    const char letters[] = "UA3";
+    std::vector<double> samples;
+    int n = 0;
+    for (auto _ : state) {
+        if (p.entry.CallField.size() >= 8) {
+            const char clear = 23;  // Ctrl+W, not measured
+            pty.Type(&clear, 1);
+            kelp::console::HandleKey(p);
+        }
+        const char key = letters[n++ % 3];
+        const auto start = Clock::now();
+        pty.Type(&key, 1);
+        kelp::console::HandleKey(p);
+        if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
+        pty.terminal.Refresh();
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        samples.push_back(us);
+        state.SetIterationTime(us / 1e6);
+    }
+    Report(state, samples);
+}
+
 // The worst frame: every cell of the screen changed.
 void BM_FullScreenRefresh(benchmark::State& state) {
     PtyTerminal pty;
@@ -145,6 +207,10 @@ BENCHMARK_CAPTURE(BM_KeyToScreen, alt_letter, std::string("\x1bw"))
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_KeyToScreen, f_key, std::string("\x1bOP"))
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToScreenWithProgram)
     ->Iterations(3000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

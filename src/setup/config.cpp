@@ -185,7 +185,9 @@ void ReadConfiguration(Program& p) {
     files.MakeWritable(kFileName);
     std::string contents;
     if (const int error = files.ReadAll(kFileName, contents); error != 0) {
-        if (error == ENOENT) return;  // first run: every field keeps its initial value
+        // A file that cannot be opened (first run, or not readable): every field keeps its
+        // initial value. Only an error while reading it ends the program.
+        if (platform::CannotOpen(error)) return;
         FileError("Cannot read", error);
     }
     using LineReader = void (*)(Program&, std::string_view);

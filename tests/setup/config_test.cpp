@@ -129,6 +129,17 @@ TEST(ReadConfiguration, MissingFileKeepsEveryInitialValue) {
     EXPECT_TRUE(t.p().setup.OwnCall.empty());
 }
 
+TEST(ReadConfiguration, FileThatCannotBeOpenedKeepsEveryInitialValue) {
+    TestProgram t;
+    t.fake.WriteFile(kIni, "UA3DX\r\n62276 9\r\n");
+    t.fake.files->Fail("ReadAll", 13 /* EACCES */);
+    const ExitResult r = CatchExit([&] { setup::ReadConfiguration(t.p()); });
+    EXPECT_FALSE(r.exited) << r.report;
+    EXPECT_EQ(t.p().setupScreens.KnownItems, 0);
+    EXPECT_EQ(t.p().setup.Band, 4);
+    EXPECT_TRUE(t.p().setup.OwnCall.empty());
+}
+
 TEST(ReadConfiguration, LinesAfterTheFourthAreIgnored) {
     TestProgram t;
     Read(t, "UA3DX\r\n42113 1\r\n2001\r\nT191625\r\nRA9XYZ\r\n62276 9\r\n");
