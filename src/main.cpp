@@ -68,6 +68,8 @@ int Run(LinuxPlatform& machine, std::string& report) {
         // A short wait (a Morse element at speed) is not stretched by drawing.
         if (leftUs >= 5000) machine.terminal.Refresh();
     });
+    machine.clock.SetInputWatch(machine.terminal.InputFd(),
+                                [&machine] { machine.keyboard.Collect(); });
     int code = 0;
     try {
         kelp::console::ProgramMain(program);
@@ -83,6 +85,7 @@ int Run(LinuxPlatform& machine, std::string& report) {
     }
     machine.keyboard.SetStopHook(nullptr);
     machine.clock.SetBeforeWait(nullptr);
+    machine.clock.SetInputWatch(-1, nullptr);
     // A transmitter must never stay keyed.
     try {
         kelp::keyer::ReleaseLine(program);

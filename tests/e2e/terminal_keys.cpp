@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/linux/clock.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/terminal.h"
 #include "platform/text_screen.h"
@@ -142,6 +144,35 @@ TEST_P(PtyKeys, KeyWaitingKeepsTheKeyForReadKey) {
     EXPECT_TRUE(keyboard_.KeyWaiting());  // the scan code is still waiting
     EXPECT_EQ(keyboard_.ReadKey(), 132);
     EXPECT_FALSE(keyboard_.KeyWaiting());
+}
+
+// While the keyer sleeps through a Morse element, an Esc and a letter typed 80 ms later stay two
+// keys (stop, then the next call's first letter); an Alt key, sent as Esc and the letter at
+// once, stays one.
+TEST_P(PtyKeys, EscAndALaterLetterDuringAWaitStayTwoKeys) {
+    LinuxClock clock;
+    clock.SetInputWatch(terminal_.InputFd(), [this] { keyboard_.Collect(); });
+    const auto typeAt = [this](std::string bytes, int ms) {
+        return std::thread([this, bytes, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            [[maybe_unused]] auto n = write(master_, bytes.data(), bytes.size());
+        });
+    };
+    std::thread esc = typeAt("\x1b", 20), letter = typeAt("y", 100);
+    clock.SleepUntilUs(clock.MonotonicUs() + 250000);  // an element; nobody reads keys
+    esc.join();
+    letter.join();
+    Bytes got;
+    while (keyboard_.WaitForKey(60)) got.push_back(keyboard_.ReadKey());
+    EXPECT_EQ(got, (Bytes{27, 'y'}));
+
+    std::thread alt = typeAt("\x1by", 20);
+    clock.SleepUntilUs(clock.MonotonicUs() + 150000);
+    alt.join();
+    got.clear();
+    while (keyboard_.WaitForKey(60)) got.push_back(keyboard_.ReadKey());
+    EXPECT_EQ(got, (Bytes{0, 21}));
+    clock.SetInputWatch(-1, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, PtyKeys,

@@ -1,5 +1,6 @@
 #include "platform/linux/clock.h"
 
+#include <poll.h>
 #include <sched.h>
 
 #include <cerrno>
@@ -39,9 +40,25 @@ std::int64_t LinuxClock::MonotonicUs() {
 void LinuxClock::SleepUntilUs(std::int64_t deadlineUs) {
     std::int64_t left = deadlineUs - MonotonicUs();
     if (beforeWait_) beforeWait_(left);
+    bool watching = inputFd_ >= 0 && onInput_;
     for (;;) {
         left = deadlineUs - MonotonicUs();
         if (left <= kSpinUs) break;
+        if (watching) {
+            pollfd fd{inputFd_, POLLIN, 0};
+            const timespec timeout = AsTimespec(left - kSpinUs);
+            const int ready = ppoll(&fd, 1, &timeout, nullptr);
+            if (ready > 0) {
+                onInput_();
+                // A terminal that hung up stays "ready": sleep the rest without watching.
+                if ((fd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) watching = false;
+            } else if (ready < 0 && errno == EINTR && beforeWait_) {
+                beforeWait_(deadlineUs - MonotonicUs());
+            } else if (ready < 0) {
+                watching = false;
+            }
+            continue;
+        }
         const timespec until = AsTimespec(deadlineUs - kSpinUs);
         const int result = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
         if (result == EINTR && beforeWait_) beforeWait_(deadlineUs - MonotonicUs());

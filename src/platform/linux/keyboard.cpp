@@ -18,6 +18,10 @@ namespace {
 
 // After an Esc, at most this many events already waiting are looked at for the rest of a key.
 constexpr std::size_t kLookAhead = 32;
+// An Esc and what follows it are one key (an Alt key, a sequence) only when they came within
+// the escape delay: an Esc to stop sending and the next call's first letter, typed while the
+// keyer was between two looks at the keyboard, stay two keys.
+constexpr std::int64_t kJoinMs = 25;
 
 std::int64_t NowMs() {
     timespec ts{};
@@ -83,6 +87,24 @@ std::optional<InputEvent> LinuxKeyboard::HangUp(std::int64_t deadline) {
     return std::nullopt;
 }
 
+void LinuxKeyboard::Push(const InputEvent& event) {
+    events_.push_back(event);
+    arrived_.push_back(NowMs());
+}
+
+void LinuxKeyboard::Pop() {
+    events_.pop_front();
+    arrived_.pop_front();
+}
+
+void LinuxKeyboard::Collect() {
+    for (std::size_t n = 0; n < kLookAhead; ++n) {
+        auto event = NextEvent(0);
+        if (!event) break;
+        Push(*event);
+    }
+}
+
 void LinuxKeyboard::Fill(int timeoutMs) {
     const std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     while (bytes_.empty()) {
@@ -92,25 +114,31 @@ void LinuxKeyboard::Fill(int timeoutMs) {
                 left = static_cast<int>(std::max<std::int64_t>(0, deadline - NowMs()));
             auto event = NextEvent(left);
             if (!event) return;
-            events_.push_back(*event);
+            Push(*event);
         }
         if (events_.front().isKeyCode &&
             events_.front().value == static_cast<std::uint32_t>(KEY_RESIZE)) {
-            events_.pop_front();
+            Pop();
             terminal_.Resized();
             continue;
         }
-        // An Esc may be the start of a key: take what else is already waiting.
+        std::size_t joinable = events_.size();
+        // An Esc may be the start of a key: take what else is already waiting, but only what
+        // came with it.
         if (!events_.front().isKeyCode && events_.front().value == 27) {
             while (events_.size() < kLookAhead) {
                 auto more = NextEvent(0);
                 if (!more) break;
-                events_.push_back(*more);
+                Push(*more);
             }
+            joinable = 1;
+            while (joinable < events_.size() && arrived_[joinable] - arrived_.front() <= kJoinMs)
+                ++joinable;
         }
-        const std::vector<InputEvent> waiting(events_.begin(), events_.end());
+        const std::vector<InputEvent> waiting(
+            events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(joinable));
         const Decoded decoded = terminal_.Decoder().Decode(waiting);
-        for (std::size_t i = 0; i < decoded.consumed && !events_.empty(); ++i) events_.pop_front();
+        for (std::size_t i = 0; i < decoded.consumed && !events_.empty(); ++i) Pop();
         bytes_.insert(bytes_.end(), decoded.bytes.begin(), decoded.bytes.end());
     }
 }

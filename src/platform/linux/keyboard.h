@@ -20,6 +20,10 @@ class LinuxKeyboard : public Keyboard {
     std::uint8_t ReadKey() override;
     bool WaitForKey(int ms) override;
 
+    // Takes in every input event already there, noting when it came. The clock calls it when
+    // input arrives during a wait.
+    void Collect();
+
     // Called with the signal when the program is asked to stop (a stop signal, or the terminal
     // hung up). It is expected to end the program; while none is set, waiting goes on.
     void SetStopHook(std::function<void(int)> hook) { stopHook_ = std::move(hook); }
@@ -33,7 +37,11 @@ class LinuxKeyboard : public Keyboard {
     std::optional<InputEvent> NextEvent(int timeoutMs);
 
     Terminal& terminal_;
-    std::deque<InputEvent> events_;  // read but not yet decoded
+    void Push(const InputEvent& event);
+    void Pop();
+
+    std::deque<InputEvent> events_;     // read but not yet decoded
+    std::deque<std::int64_t> arrived_;  // when each of them was read, in ms
     std::deque<std::uint8_t> bytes_;
     std::function<void(int)> stopHook_;
 };
