@@ -221,8 +221,11 @@ void ClockTick(Program& p) {
     auto& c = p.console;
     const platform::DateTime now = p.clock().Now();
     const int h = now.hour, m = now.minute, s = now.second;
-    if (h != tm.LastHour || c.ForceClockRedraw) {
-        if (h != tm.LastHour) {
+    // While the transmitter is keyed (a message, the keyboard sender) the new hour waits for
+    // the next tick after it: the NEW PERIOD question would hold PTT on until it is answered.
+    const bool newHour = h != tm.LastHour && !p.keyer.PttHeld;
+    if (newHour || c.ForceClockRedraw) {
+        if (newHour) {
             if (h < tm.LastHour) {
                 if (AskNewPeriod(p)) {
                     scoring::PeriodReset(p, true);

@@ -422,6 +422,9 @@ void HandleKey(Program& p) {
         } while (!p.keyboard().WaitForKey(40));
         c.StopSending = 0;
     } else {
+        // Nothing is sent in WRITELOG mode, so no stop can be pending: without this the flag
+        // would keep its start-up value for ever and '+' and '-' could never log.
+        c.StopSending = 0;
         PlaceCursor(p);
     }
     Key key = ReadKey(p);

@@ -166,3 +166,26 @@ TEST(EditDate, AnIncompleteDateIsNotAccepted) {
 
 }  // namespace
 }  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+TEST(ClockTick, TheNewPeriodQuestionWaitsWhileTheTransmitterIsKeyed) {
+    TestProgram t;
+    t.fake.clock.Set(platform::DateTime{2027, 3, 1, 23, 59, 59});
+    t.p().time.LastHour = 23;
+    console::ClockTick(t.p());
+    t.fake.clock.AdvanceMs(1000);  // midnight, in the middle of a message
+    t.p().keyer.PttHeld = true;
+    console::ClockTick(t.p());
+    EXPECT_EQ(t.p().time.LastHour, 23) << "no question while PTT is held";
+    t.p().keyer.PttHeld = false;
+    t.keys().Type("N");
+    console::ClockTick(t.p());
+    EXPECT_EQ(t.keys().Pending(), 0u) << "asked at the first tick after the message";
+    EXPECT_EQ(t.p().time.LastHour, 0);
+    EXPECT_EQ(t.p().time.DateText, "MAR.02");
+}
+
+}  // namespace
+}  // namespace kelp::testing

@@ -120,6 +120,15 @@ TEST_F(HotKeys, AltZTogglesAutoZoneAndAltWClearsTheStage) {
     EXPECT_EQ(t.p().entry.CallField, "");
 }
 
+TEST_F(HotKeys, WritelogPlusLogsACompleteEntry) {
+    t.p().setup.LoggingMode = console::kWritelog;
+    t.p().entry.CallField = "UA3DX";
+    t.p().entry.NumberField = "3005";
+    t.keys().Type("+");
+    Press();
+    EXPECT_EQ(c.CycleEnd, 3);
+}
+
 TEST_F(HotKeys, WritelogBackspaceAtTheCallStartOpensTheTimeEntry) {
     t.p().setup.LoggingMode = console::kWritelog;
     t.p().console.LastLogHour = "14";
