@@ -1,5 +1,6 @@
 #include "log/load_log.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/keys.h"
@@ -117,6 +118,12 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     state.newLog += BuildQsoLine(fields);
     state.newLog += "\r\n";
     p.time.DateText = std::string_view(state.date).substr(0, 6);
+    // The year goes with it: a WRITELOG restart offers this date, and a later rewrite stamps
+    // every line with the year it holds.
+    const std::string_view year = std::string_view(state.date).substr(7, 4);
+    if (year.size() == 4 &&
+        std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        p.time.YearText = year;
     fields.date = p.time.DateText.View();
     p.log.QsoList.push_back(BuildQsoRecord(fields));
     state.lastCall = call10;

@@ -63,6 +63,8 @@ TEST(LoadLog, LineWithoutDateKeepsThePreviousDate) {
     StartSession(p);
     EXPECT_EQ(p.log.QsoCount(), 2u);
     EXPECT_EQ(p.time.DateText.Str(), "MAR.09");
+    // The year comes with the date: a rewrite stamps it on every line.
+    EXPECT_EQ(p.time.YearText.Str(), "2003");
 }
 
 struct SentCase {
