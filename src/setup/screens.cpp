@@ -186,6 +186,8 @@ void StationScreen(Program& p) {
     const std::string onEntry = p.setup.OwnCall.Str();
     ShowPreviousSetupHint(p, 33, 5, s.KnownItems == 3);
     RunTextScreen(p, kStation, p.setup.OwnCall, 1);
+    // The hint has done its work; left standing it would run on behind the own-zone prompt.
+    ShowPreviousSetupHint(p, 33, 5, false);
     if (p.setup.OwnCall.View() != onEntry) {
         s.KnownItems = 0;
         s.SetupStep = 2;

@@ -163,6 +163,7 @@ TEST(StationScreen, PreviousSetupShortcut) {
          [](auto& k) { k.Key(keys::kBackspace).Type("X").Key(keys::kCtrlEnter); }, 20, 3},
         {"five known items: not offered here", 5, [](auto& k) { k.Key(keys::kCtrlEnter); }, -1, 5},
         {"two known items: not offered", 2, [](auto& k) { k.Key(keys::kCtrlEnter); }, -1, 2},
+        {"three known items, still on the screen", 3, [](auto&) {}, -1, 3},
     };
     for (const Case& c : cases) {
         TestProgram t;
@@ -172,8 +173,9 @@ TEST(StationScreen, PreviousSetupShortcut) {
         const bool returned = Returned(t, setup::StationScreen);
         ExpectStep(t, returned, c.step, c.name);
         EXPECT_EQ(t.p().setupScreens.KnownItems, c.knownAfter) << c.name;
-        EXPECT_EQ(t.Text(33, 5, 29),
-                  c.known == 3 ? "CTRL+ENTER for previous setup" : std::string(29, ' '))
+        // The hint shows while the screen waits and is cleared when it is left.
+        EXPECT_EQ(t.Text(33, 5, 29), c.known == 3 && !returned ? "CTRL+ENTER for previous setup"
+                                                               : std::string(29, ' '))
             << c.name;
     }
 }
