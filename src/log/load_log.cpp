@@ -120,7 +120,8 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     p.time.DateText = std::string_view(state.date).substr(0, 6);
     // The year goes with it: a WRITELOG restart offers this date, and a later rewrite stamps
     // every line with the year it holds.
-    const std::string_view year = std::string_view(state.date).substr(7, 4);
+    const std::string_view date = state.date;
+    const std::string_view year = date.size() >= 11 ? date.substr(7, 4) : std::string_view();
     if (year.size() == 4 &&
         std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
         p.time.YearText = year;

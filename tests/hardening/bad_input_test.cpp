@@ -9,6 +9,7 @@
 #include <string>
 
 #include "keyer/messages.h"
+#include "log/load_log.h"
 #include "log/open_log.h"
 #include "scoring/calls.h"
 #include "scoring/points.h"
@@ -134,6 +135,18 @@ TEST(BadInput, ADirectoryOrAnUnreadableFileIsMissingOrNamed) {
         CheckInvariants(t, what);
         CheckNotChanged(t, r, kQsoLine + "\r\n", what);
     }
+}
+
+// What the fuzzers found, kept: each input runs through the reader that failed on it.
+TEST(BadInput, FuzzFindings) {
+    // A QSO line replayed before any dated line set the working date.
+    const std::string line(
+        "<STARTD>\0\0\0\0\0\0\0H4.2  14   CW0  0:01  UA3DX    A  dd\xE7\x80\xCFy ", 56);
+    TestProgram t;
+    scoring::BuildOblastTables(t.p());
+    log::ReplayState state;
+    ASSERT_TRUE(log::IsQsoLine(line));
+    EXPECT_NO_THROW(log::ReplayLine(t.p(), line, state));
 }
 
 }  // namespace
