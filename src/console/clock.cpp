@@ -71,16 +71,8 @@ bool TimeFieldExtendedKey(Program& p, Key key, TimeEntry& t, bool minute) {
             ToggleHelp(p, true);
             return true;
         case scan::kPgUp:
-            if (c.HelpShown) {
-                c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
-                ShowHelp(p);
-            }
-            return true;
         case scan::kPgDn:
-            if (c.HelpShown) {
-                c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
-                ShowHelp(p);
-            }
+            PageHelp(p, key.code == scan::kPgDn);
             return true;
         case scan::kAltX:
             setup::ConfirmQuit(p);

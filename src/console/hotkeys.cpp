@@ -238,13 +238,13 @@ void FunctionKey(Program& p) {
 
 void AltTMessages(Program& p) {
     if (p.console.RightPane > 0) p.console.RightPane = 1;
-    if (p.console.HelpShown) CloseHelp(p, 2, false);
+    if (p.console.HelpShown) CloseHelp(p, false);
     keyer::EditMessages(p);
 }
 
 void AltDKey(Program& p) {
     if (p.console.HelpShown) {
-        CloseHelp(p, 2, false);
+        CloseHelp(p, false);
         scoring::SetFullPane(p);
     }
     ScreenBox(p, 55, 2, 80, 18, 1, 7);
@@ -257,16 +257,6 @@ void AltPKey(Program& p) {
         scoring::PeriodReset(p, true);
         p.console.CycleEnd = 2;
     }
-}
-
-void PgUpKey(Program& p) {
-    p.console.HelpOffset = p.console.HelpOffset == 34 ? 17 : 0;
-    ShowHelp(p);
-}
-
-void PgDnKey(Program& p) {
-    p.console.HelpOffset = p.console.HelpOffset == 0 ? 17 : 34;
-    ShowHelp(p);
 }
 
 void ShiftTabKey(Program& p) {
@@ -312,11 +302,11 @@ const KeyRow kExtendedKeys[] = {
     {scan::kF10, scan::kF10, AutoCqReady,
      [](Program& p) { keyer::AutoCq(p), p.console.QsoStage = 0; }},
     {scan::kHome, scan::kHome, Always, CursorHome},
-    {scan::kPgUp, scan::kPgUp, HelpIsShown, PgUpKey},
+    {scan::kPgUp, scan::kPgUp, HelpIsShown, [](Program& p) { PageHelp(p, false); }},
     {scan::kLeft, scan::kLeft, Always, CursorLeft},
     {scan::kRight, scan::kRight, Always, CursorRight},
     {scan::kEnd, scan::kEnd, Always, CursorEnd},
-    {scan::kPgDn, scan::kPgDn, HelpIsShown, PgDnKey},
+    {scan::kPgDn, scan::kPgDn, HelpIsShown, [](Program& p) { PageHelp(p, true); }},
     {scan::kIns, scan::kIns, Always, InsKey},
     {scan::kDel, scan::kDel, Always, DeleteAtCursor},
     {scan::kAltF9, scan::kAltF9, CwOperating, [](Program& p) { keyer::ChangeSpeed(p, 2); }},
@@ -369,12 +359,21 @@ bool AskNewPeriod(Program& p) {
     return p.console.CurrentKey == 'Y';
 }
 
-void CloseHelp(Program& p, int form, bool forOblastKey) {
-    (void)form;  // both forms restore the hint; they differ only in what their callers add
+void CloseHelp(Program& p, bool forOblastKey) {
     p.console.HelpShown = 0;
     ScreenBox(p, 55, 1, 80, 1, 0, 7);
     WriteHelpHint(p);
     if (forOblastKey) ScreenBox(p, 55, 15, 80, 19, 1, 1);
+}
+
+void PageHelp(Program& p, bool down) {
+    auto& c = p.console;
+    if (!c.HelpShown) return;
+    if (down)
+        c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
+    else
+        c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
+    ShowHelp(p);
 }
 
 void ToggleHelp(Program& p, bool firstFormOnClose) {
@@ -404,7 +403,7 @@ void ToggleOblasts(Program& p) {
         scoring::ShowDupeInfo(p);
         return;
     }
-    if (c.HelpShown) CloseHelp(p, 1, true);
+    if (c.HelpShown) CloseHelp(p, true);
     c.RightPane = 2;
     c.HelpShown = 0;
     scoring::ShowOblasts(p);

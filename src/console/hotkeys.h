@@ -11,7 +11,10 @@ bool AskNewPeriod(Program& p);
 void ToggleHelp(Program& p, bool firstFormOnClose);
 // Alt+O: the oblast list on or off.
 void ToggleOblasts(Program& p);
-// Closing the help from another key: form 1 (Alt+O and the time editors) or 2 (Alt+T, Alt+D).
-void CloseHelp(Program& p, int form, bool forOblastKey);
+// Closing the help from another key (Alt+O, Alt+T, Alt+D, the time editors): the hint comes
+// back on row 1; for Alt+O the rows below the oblast list are cleared too.
+void CloseHelp(Program& p, bool forOblastKey);
+// PgUp and PgDn while the help is shown: the page above or below (17 lines each).
+void PageHelp(Program& p, bool down);
 
 }  // namespace kelp::console

@@ -7,9 +7,12 @@
 
 namespace kelp::console {
 
-// Colours by number: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey,
-// 8 dark grey, 9 light blue, 10 light green, 11 light cyan, 12 light red, 13 light magenta,
-// 14 yellow, 15 white.
+// The 16 text colours by number (backgrounds use 0..7).
+namespace colour {
+constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+              kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+              kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15;
+}  // namespace colour
 
 // Sets the window and colours and clears it; draws no frame.
 void ScreenBox(Program& p, int x1, int y1, int x2, int y2, int background, int foreground);

@@ -201,16 +201,8 @@ void KeyboardSender(Program& p) {
                     console::ToggleHelp(p, false);
                     break;
                 case scan::kPgUp:
-                    if (c.HelpShown) {
-                        c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
-                        console::ShowHelp(p);
-                    }
-                    break;
                 case scan::kPgDn:
-                    if (c.HelpShown) {
-                        c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
-                        console::ShowHelp(p);
-                    }
+                    console::PageHelp(p, key.code == scan::kPgDn);
                     break;
                 case scan::kAltK:
                     leave = true;

@@ -29,7 +29,7 @@ constexpr std::size_t kBufferLength = 50;
 // Alt+Y blanks the row: the commit then finds no call and removes the QSO.
 constexpr std::size_t kBlankRowLength = 37;
 
-constexpr int kBlue = 1, kLightGrey = 7, kBlack = 0;
+using namespace console::colour;  // NOLINT: the colour names
 
 // Record columns (1-based, inclusive) of a QSO list record, as shown on screen:
 //          1111111111222222222233333333334444444444555

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/screen.h"
 #include "log/log_file.h"
 #include "log/qso_line.h"
 #include "log/replay_steps.h"
@@ -19,7 +20,7 @@ namespace {
 
 using platform::RightAligned;
 
-constexpr int kLightGrey = 7, kBlue = 1;
+using namespace console::colour;  // NOLINT: the colour names
 // The progress text, in the caller's window (screen column 17, row 16), and the counter window.
 constexpr int kProgressColumn = 15, kProgressRow = 3;
 constexpr int kCounterLeft = 32, kCounterTop = 16, kCounterRight = 36, kCounterBottom = 17;

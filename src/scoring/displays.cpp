@@ -15,16 +15,7 @@ namespace {
 
 using platform::RightAligned;
 
-enum Colour {
-    kBlack = 0,
-    kBlue = 1,
-    kCyan = 3,
-    kRed = 4,
-    kLightGrey = 7,
-    kLightRed = 12,
-    kYellow = 14,
-    kWhite = 15
-};
+using namespace console::colour;  // NOLINT: the colour names
 
 constexpr int kBands = 6, kZones = 7, kOblasts = 89;
 

@@ -16,7 +16,7 @@ using console::Key;
 namespace scan = console::scan;
 
 // Colours by number.
-constexpr int kBlack = 0, kBlue = 1, kRed = 4, kLightGrey = 7, kYellow = 14;
+using namespace console::colour;  // NOLINT: the colour names
 
 // The status line (row 21): band, mode, sent exchange and the entry warnings.
 constexpr int kStatusRow = 21;

@@ -17,7 +17,7 @@ namespace {
 using console::Key;
 namespace scan = console::scan;
 
-constexpr int kBlack = 0, kLightGrey = 7, kWhite = 15;
+using namespace console::colour;  // NOLINT: the colour names
 
 // The own-zone prompt on row 5: the label at columns 30..40, the zone at 41..43.
 constexpr int kPromptRow = 5;

@@ -42,15 +42,7 @@ constexpr int kCallLeft = 20, kCallRight = 30;
 constexpr int kCheckBottom = 18;
 constexpr std::string_view kHeading = " Mc  MD  UT   Sent  Rcvd";
 
-enum Colour {
-    kBlack = 0,
-    kBlue = 1,
-    kRed = 4,
-    kLightGrey = 7,
-    kLightRed = 12,
-    kYellow = 14,
-    kWhite = 15
-};
+using namespace console::colour;  // NOLINT: the colour names
 
 std::string_view CallOf(const WorkedRecord& r) {
     return {r.data(), kCallLength};
