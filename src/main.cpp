@@ -9,15 +9,19 @@
 #include "console/main_loop.h"
 #include "console/program.h"
 #include "keyer/morse.h"
+#include "platform/linux/audio.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/keying_port.h"
+#include "platform/linux/keying_thread.h"
 #include "platform/linux/memory.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/speaker.h"
 #include "platform/linux/terminal.h"
+#include "platform/options.h"
 #include "platform/posix_files.h"
+#include "platform/tone_output.h"
 
 #ifndef KELP_VERSION
 #define KELP_VERSION "0.1.0"
@@ -41,26 +45,47 @@ constexpr const char* kHelp =
     "Keys: Alt+H shows the help. Ctrl+J does what Ctrl+Enter does on terminals that send\n"
     "Ctrl+Enter as Enter. Inside tmux, set \"set -s escape-time 10\" so Esc answers at once.\n";
 
-// The real platform. The speaker is silent where the machine has none; a keying port that
-// cannot be opened is told on screen and the keyer then works as with the port NONE.
+// The real platform. Tones go to the sound card or to the PC speaker (silent where the machine
+// has none); a keying port that cannot be opened is told on screen and the keyer then works as
+// with the port NONE. The keying thread keys the port and switches the sidetone.
 struct LinuxPlatform {
     kelp::platform::TextScreen screen;
     lp::Terminal terminal{screen};
     lp::LinuxKeyboard keyboard{terminal};
     lp::LinuxClock clock;
-    lp::LinuxSpeaker speaker;
+    lp::LinuxSpeaker pcSpeaker;
+    lp::LinuxAudio audio{clock};
+    kelp::platform::ToneOutput tones{clock, pcSpeaker};
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     lp::LinuxMemory memory;
+    lp::KeyingThread keying{clock, port, tones};
+    bool soundCard = false;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, speaker, port, files, memory};
+        return {screen, keyboard, clock, tones, port, files, memory, soundCard ? &audio : nullptr,
+                &keying};
     }
 };
 
+// The [sidetone] options: the sound card when asked for (or, by default, when it opens), the
+// PC speaker otherwise; the pitch; no sidetone at all with "off" (the beeps still sound).
+void ChooseTones(LinuxPlatform& machine, const kelp::platform::SidetoneOptions& options) {
+    using kelp::platform::SidetoneOutput;
+    if (options.output == SidetoneOutput::Speaker) return;
+    std::string error;
+    machine.soundCard = machine.audio.Open(options.device, options.volume, error);
+    if (machine.soundCard) machine.tones.UseAudio(&machine.audio);
+}
+
 // Runs the program until it ends; returns the exit code and the report.
 int Run(LinuxPlatform& machine, std::string& report) {
+    const kelp::platform::Options options = kelp::platform::ReadOptions(machine.files);
+    ChooseTones(machine, options.sidetone);
+    machine.keying.Start();
     kelp::Program program(machine.View());
+    program.keyer.SidetoneHz =
+        options.sidetone.output == kelp::platform::SidetoneOutput::Off ? 0 : options.sidetone.pitch;
     auto stop = [](int signal) { throw kelp::ProgramExit{128 + signal, {}}; };
     machine.keyboard.SetStopHook(stop);
     machine.clock.SetBeforeWait([&machine, stop](std::int64_t leftUs) {

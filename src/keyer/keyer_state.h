@@ -13,7 +13,7 @@ struct KeyerState {
     bool PortOpen = false;                   // false: no port (NONE, or it could not be opened)
     std::uint8_t LineIdle = 0, LinePtt = 0x02, LineKeyDown = 0x03;
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
-    bool PttHeld = false;  // the line is not idle (PTT held, or the key down)
+    bool PttHeld = false;                        // the line is not idle (PTT held, or the key down)
     std::uint8_t KeyboardSenderOn = 0;
 
     // Morse keying and message sending.
@@ -32,6 +32,8 @@ struct KeyerState {
     // Nesting of BeginKeying (a message sent from the keyboard sender): real-time scheduling
     // is given back when the outermost one ends.
     int KeyingDepth = 0;
+    // The sidetone pitch in Hz; 0: no sidetone (the operator hears the rig's).
+    int SidetoneHz = 588;
 };
 
 }  // namespace kelp::keyer

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/clock.h"
+#include "console/keys.h"
 #include "console/screen.h"
 #include "keyer/messages.h"
 #include "scoring/worked.h"
@@ -61,16 +62,43 @@ std::int64_t DotUs(int step) {
     return std::int64_t{DotTimeMs(step)} * 1000;
 }
 
-// One wait of `us` on the keying timeline.
+// The keying hand-over while a message or the keyboard sender keys; null: edges in place.
+platform::EdgeKeying* Keying(Program& p) {
+    return p.keyer.KeyingDepth > 0 ? p.platform.keying : nullptr;
+}
+
+std::int64_t LeadUs(Program& p) {
+    const auto* keying = Keying(p);
+    return keying ? keying->LeadUs() : 0;
+}
+
+// One wait of `us` on the keying timeline. With the hand-over the wait ends its lead before
+// the deadline: the edge due then is handed over ahead and keyed at its time by the keying
+// thread.
 void WaitOnTimeline(Program& p, std::int64_t us) {
     p.keyer.DeadlineUs += us;
-    p.clock().SleepUntilUs(p.keyer.DeadlineUs);
+    p.clock().SleepUntilUs(p.keyer.DeadlineUs - LeadUs(p));
 }
 
 // An element starts on the timeline unless the program is late (or the timeline is stale).
 void StartElement(Program& p) {
     const std::int64_t now = p.clock().MonotonicUs();
-    if (now - p.keyer.DeadlineUs > kLateUs || now < p.keyer.DeadlineUs) p.keyer.DeadlineUs = now;
+    if (now - p.keyer.DeadlineUs > kLateUs || now < p.keyer.DeadlineUs - LeadUs(p))
+        p.keyer.DeadlineUs = now;
+}
+
+// One edge at the timeline's present deadline: the line and the sidetone (-1: unchanged).
+// Handed over when keying, else done at once.
+void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
+    if (auto* keying = Keying(p)) {
+        keying->Post({p.keyer.DeadlineUs, line, p.keyer.PortOpen, keyDown, toneHz});
+        p.keyer.PttHeld = line != p.keyer.LineIdle;
+        return;
+    }
+    p.keyer.PttHeld = line != p.keyer.LineIdle;
+    if (p.keyer.PortOpen) p.platform.port.Write(line);
+    if (toneHz > 0) p.platform.speaker.ToneOn(toneHz);
+    if (toneHz == 0) p.platform.speaker.ToneOff();
 }
 
 // One dot time of the message form, then the key check.
@@ -80,13 +108,12 @@ void MessageDot(Program& p, const std::uint8_t& speedStep, bool interruptible) {
 }
 
 void KeyDown(Program& p) {
-    SetLine(p, p.keyer.LineKeyDown);
-    if (p.console.SoundOn) p.platform.speaker.ToneOn(kSidetoneHz);
+    const int hz = p.console.SoundOn ? p.keyer.SidetoneHz : 0;
+    Edge(p, p.keyer.LineKeyDown, true, hz > 0 ? hz : -1);
 }
 
 void KeyUp(Program& p) {
-    SetLine(p, p.keyer.LinePtt);
-    p.platform.speaker.ToneOff();
+    Edge(p, p.keyer.LinePtt, false, 0);
 }
 
 std::string_view PatternOf(const Program& p, char c) {
@@ -113,6 +140,28 @@ void ShowPortFailure(Program& p, std::string_view portName, std::string_view rea
     s.GotoXY(2, 5);
     s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
     console::AlarmBeep(p, true);
+    console::ScreenBox(p, 12, 10, 70, 14, 0, 7);
+    console::RestingColours(p);
+}
+
+// Tells the operator once, at start-up, that the keying thread runs without real-time
+// priority, and why: under load its edges may then come late.
+void ShowPriorityNote(Program& p, std::string_view note) {
+    if (note.empty()) return;
+    console::ScreenBox(p, 12, 10, 70, 14, 0, 15);
+    auto& s = p.screen();
+    s.GotoXY(2, 1);
+    s.Write("CW KEYING RUNS AT NORMAL PRIORITY:");
+    s.GotoXY(2, 2);
+    s.Write(note.substr(0, 57));
+    s.GotoXY(2, 3);
+    s.Write("Under load its timing may suffer (README: priority).");
+    s.GotoXY(2, 5);
+    s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
+    if (console::ReadKey(p).IsExtended(platform::scan::kAltX)) {
+        console::ResetScreen(p);
+        throw ProgramExit{0, {}};
+    }
     console::ScreenBox(p, 12, 10, 70, 14, 0, 7);
     console::RestingColours(p);
 }
@@ -153,6 +202,7 @@ void SetUpCwPort(Program& p) {
         return;
     }
     k.PortOpen = true;
+    if (p.platform.keying) ShowPriorityNote(p, p.platform.keying->PriorityNote());
     const std::uint8_t present = p.platform.port.Read();
     if (port >= kFirstParallel) {
         const std::uint8_t kept = present & kParallelKeep;
@@ -164,11 +214,11 @@ void SetUpCwPort(Program& p) {
 }
 
 void SetLine(Program& p, std::uint8_t value) {
-    p.keyer.PttHeld = value != p.keyer.LineIdle;
-    if (p.keyer.PortOpen) p.platform.port.Write(value);
+    Edge(p, value, false, -1);
 }
 
 void ReleaseLine(Program& p) {
+    if (p.platform.keying) p.platform.keying->Flush();
     p.platform.speaker.ToneOff();
     p.keyer.PttHeld = false;
     if (p.keyer.PortOpen) {

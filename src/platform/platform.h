@@ -68,6 +68,42 @@ class KeyingPort {
     virtual void Close() = 0;
 };
 
+// A tone from the sound card. Changes are handed over with the monotonic instant they take
+// effect and played a fixed latency later by a thread of its own, so no call waits for the
+// device; each start and stop is a 5 ms raised-cosine ramp (no clicks).
+class Audio {
+  public:
+    virtual ~Audio() = default;
+    // From `atUs` (monotonic microseconds) on, a sine of `hz` (0: silence).
+    virtual void SetTone(std::int64_t atUs, int hz) = 0;
+};
+
+// One change of the keyed line and its sidetone, due at `atUs` on the monotonic clock.
+struct KeyEdge {
+    std::int64_t atUs = 0;
+    std::uint8_t line = 0;
+    bool writeLine = true;  // false: no port, the sidetone only
+    bool keyDown = false;   // the edge starts an element (the key goes down)
+    int toneHz = -1;        // the sidetone from this edge on (0: off, -1: unchanged)
+};
+
+// The keying hand-over: the keyer computes the edges of a message on its timeline and hands
+// each over a little ahead of its time; the edge is applied at that time (by a thread of its
+// own on Linux, the only one given real-time priority). An edge that cannot be applied on time
+// is applied as soon as it can; an element that started late still keeps its full length (the
+// gap after it is shortened instead), so the later edges keep their places in the message.
+class EdgeKeying {
+  public:
+    virtual ~EdgeKeying() = default;
+    // How long before its time an edge should be handed over.
+    virtual std::int64_t LeadUs() const = 0;
+    virtual void Post(const KeyEdge& edge) = 0;
+    // Returns once every edge handed over has been applied.
+    virtual void Flush() = 0;
+    // The priority keying runs at, for the operator: empty when it is real-time, else why not.
+    virtual std::string PriorityNote() = 0;
+};
+
 // Files in the working directory. Every call returns 0 or an errno value.
 class Files {
   public:
@@ -118,6 +154,9 @@ struct Platform {
     KeyingPort& port;
     Files& files;
     Memory& memory;
+    // Optional services: null when there is none (no sound card; edges applied in place).
+    Audio* audio = nullptr;
+    EdgeKeying* keying = nullptr;
 };
 
 }  // namespace kelp::platform

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,23 @@ DateTime VirtualClock::Now() {
 
 void VirtualClock::SleepUntilUs(std::int64_t deadlineUs) {
     if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
+}
+
+// ---- FakeKeying ----
+
+void FakeKeying::Post(const KeyEdge& edge) {
+    const std::size_t index = applied.size();
+    std::int64_t at = std::max(schedule_.AimFor(edge), clock_.MonotonicUs());
+    if (auto late = lateUs.find(index); late != lateUs.end())
+        at = std::max(at, edge.atUs + late->second);
+    if (edge.writeLine) port_.Write(edge.line);
+    if (edge.toneHz > 0) {
+        speaker_.ToneOn(edge.toneHz);
+    } else if (edge.toneHz == 0) {
+        speaker_.ToneOff();
+    }
+    schedule_.Applied(edge, at);
+    applied.push_back({edge, at});
 }
 
 // ---- ScriptedKeys ----
@@ -235,7 +253,7 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::View() {
-    return Platform{screen, keys, clock, speaker, port, *files, memory};
+    return Platform{screen, keys, clock, speaker, port, *files, memory, nullptr, &keying};
 }
 
 std::string FakePlatform::ReadFile(const std::string& name) const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/edge_schedule.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -98,6 +99,46 @@ class RecordingSpeaker : public Speaker {
 
   private:
     Clock& clock_;
+};
+
+// Records every tone change with the instant it was given for.
+class RecordingAudio : public Audio {
+  public:
+    struct Event {
+        std::int64_t us;
+        int hz;  // 0 = off
+    };
+    void SetTone(std::int64_t atUs, int hz) override { events.push_back({atUs, hz}); }
+    std::vector<Event> events;
+};
+
+// The keying hand-over in virtual time: an edge is applied as soon as it is handed over (the
+// keyer hands it over at its instant), unless the test makes it late; the late edges then go
+// through the same schedule as on the real keying thread. Every edge is recorded with the
+// instant it was due and the instant it was applied.
+class FakeKeying : public EdgeKeying {
+  public:
+    FakeKeying(Clock& clock, KeyingPort& port, Speaker& speaker)
+        : clock_(clock), port_(port), speaker_(speaker) {}
+    struct Applied {
+        KeyEdge edge;
+        std::int64_t us;
+    };
+    std::int64_t LeadUs() const override { return 0; }
+    void Post(const KeyEdge& edge) override;
+    void Flush() override {}
+    std::string PriorityNote() override { return note; }
+
+    std::vector<Applied> applied;
+    // Edge number i (counted from 0 over the whole run) is applied lateUs[i] late.
+    std::map<std::size_t, std::int64_t> lateUs;
+    std::string note;  // "" = real-time
+
+  private:
+    Clock& clock_;
+    KeyingPort& port_;
+    Speaker& speaker_;
+    EdgeSchedule schedule_;
 };
 
 class RecordingPort : public KeyingPort {
@@ -194,6 +235,8 @@ class FakePlatform {
     RecordingSpeaker speaker{clock};
     RecordingPort port{clock};
     FakeMemory memory;
+    RecordingAudio audio;
+    FakeKeying keying{clock, port, speaker};
 
   private:
     std::string folder_;

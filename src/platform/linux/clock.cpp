@@ -1,7 +1,6 @@
 #include "platform/linux/clock.h"
 
 #include <poll.h>
-#include <sched.h>
 
 #include <cerrno>
 
@@ -66,28 +65,6 @@ void LinuxClock::SleepUntilUs(std::int64_t deadlineUs) {
     }
     while (MonotonicUs() < deadlineUs) {
     }
-}
-
-void LinuxClock::EnterRealTime() {
-    if (realTime_) return;
-    sched_param saved{};
-    const int policy = sched_getscheduler(0);
-    if (policy < 0 || sched_getparam(0, &saved) != 0) return;
-    // A low real-time priority: above every normal process, below the kernel's own threads.
-    sched_param wanted{};
-    wanted.sched_priority = sched_get_priority_min(SCHED_FIFO) + 9;
-    if (sched_setscheduler(0, SCHED_FIFO, &wanted) != 0) return;
-    savedPolicy_ = policy;
-    savedPriority_ = saved.sched_priority;
-    realTime_ = true;
-}
-
-void LinuxClock::LeaveRealTime() {
-    if (!realTime_) return;
-    sched_param saved{};
-    saved.sched_priority = savedPriority_;
-    sched_setscheduler(0, savedPolicy_, &saved);
-    realTime_ = false;
 }
 
 }  // namespace kelp::platform::linux_platform

@@ -17,10 +17,8 @@ class LinuxClock : public Clock {
     DateTime Now() override;
     std::int64_t MonotonicUs() override;
     void SleepUntilUs(std::int64_t deadlineUs) override;
-    // SCHED_FIFO while the keyer keys, where the system allows it (root, CAP_SYS_NICE or an
-    // RLIMIT_RTPRIO); elsewhere keying stays at normal priority, without a message.
-    void EnterRealTime() override;
-    void LeaveRealTime() override;
+    // Real-time priority belongs to the keying thread alone (KeyingThread); the program's own
+    // thread stays at normal priority.
 
     // Called at the start of every wait (and again when a signal cut the sleep short) with the
     // time left in microseconds: the program refreshes the screen and looks for a stop there.
@@ -40,9 +38,6 @@ class LinuxClock : public Clock {
     std::function<void(std::int64_t)> beforeWait_;
     int inputFd_ = -1;
     std::function<void()> onInput_;
-    bool realTime_ = false;
-    int savedPolicy_ = 0;
-    int savedPriority_ = 0;
 };
 
 }  // namespace kelp::platform::linux_platform

@@ -1,0 +1,24 @@
+#pragma once
+// Where each keyed edge lands when some come late. Every edge aims at its own place in the
+// message's schedule, so a late edge is made up at the next one and the message keeps its
+// length; only the edge that ends an element waits for the element's full length after the
+// element actually began, so lateness shortens the gap after an element, never the element.
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace kelp::platform {
+
+class EdgeSchedule {
+  public:
+    // The instant `edge` is to be applied (it may already have passed: then at once).
+    std::int64_t AimFor(const KeyEdge& edge) const;
+    // `edge` was applied at `appliedUs`.
+    void Applied(const KeyEdge& edge, std::int64_t appliedUs);
+
+  private:
+    bool down_ = false;
+    std::int64_t downIdealUs_ = 0, downAppliedUs_ = 0;
+};
+
+}  // namespace kelp::platform

@@ -1,0 +1,90 @@
+#include "platform/linux/realtime.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <systemd/sd-bus.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace kelp::platform::linux_platform {
+
+namespace {
+
+constexpr const char* kService = "org.freedesktop.RealtimeKit1";
+constexpr const char* kObject = "/org/freedesktop/RealtimeKit1";
+constexpr std::uint64_t kCallTimeoutUs = 2'000'000;
+
+bool SetFifo(int priority) {
+    sched_param param{};
+    param.sched_priority = priority;
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+}
+
+// Closes the bus connection and frees the error on every way out.
+struct Bus {
+    sd_bus* bus = nullptr;
+    sd_bus_error error = SD_BUS_ERROR_NULL;
+    ~Bus() {
+        sd_bus_error_free(&error);
+        if (bus) sd_bus_flush_close_unref(bus);
+    }
+    std::string Why(int result) const {
+        if (error.message) return error.message;
+        return std::strerror(-result);
+    }
+};
+
+template <typename T>
+int ReadProperty(Bus& b, const char* name, char type, T& value) {
+    sd_bus_error_free(&b.error);
+    return sd_bus_get_property_trivial(b.bus, kService, kObject, kService, name, &b.error, type,
+                                       &value);
+}
+
+std::string AskRealtimeKit(int priority) {
+    Bus b;
+    int result = sd_bus_open_system(&b.bus);
+    if (result < 0) return "no system bus (" + b.Why(result) + ")";
+    sd_bus_set_method_call_timeout(b.bus, kCallTimeoutUs);
+    std::int32_t maxPriority = 0;
+    std::int64_t maxRtTimeUs = 0;
+    if ((result = ReadProperty(b, "MaxRealtimePriority", 'i', maxPriority)) < 0)
+        return "RealtimeKit not available (" + b.Why(result) + ")";
+    if ((result = ReadProperty(b, "RTTimeUSecMax", 'x', maxRtTimeUs)) < 0)
+        return "RealtimeKit not available (" + b.Why(result) + ")";
+    // The service grants real-time only to a process that cannot hog the CPU: the limit on
+    // real-time CPU time without a blocking call must be set, and no higher than it allows.
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(maxRtTimeUs);
+    if (setrlimit(RLIMIT_RTTIME, &limit) != 0) return "cannot set RLIMIT_RTTIME";
+    const std::uint32_t granted = static_cast<std::uint32_t>(std::clamp(priority, 1, maxPriority));
+    sd_bus_error_free(&b.error);
+    result = sd_bus_call_method(b.bus, kService, kObject, kService, "MakeThreadRealtime", &b.error,
+                                nullptr, "tu", static_cast<std::uint64_t>(gettid()), granted);
+    if (result < 0) return "RealtimeKit refused (" + b.Why(result) + ")";
+    return {};
+}
+
+}  // namespace
+
+std::string MakeThisThreadRealTime(int priority) {
+    if (SetFifo(priority)) return {};
+    std::string why = AskRealtimeKit(priority);
+    if (!why.empty()) return "real-time scheduling refused; " + why;
+    return {};
+}
+
+std::string ThisThreadPolicy() {
+    int policy = 0;
+    sched_param param{};
+    if (pthread_getschedparam(pthread_self(), &policy, &param) != 0) return "unknown";
+    if (policy == SCHED_FIFO) return "SCHED_FIFO " + std::to_string(param.sched_priority);
+    if (policy == SCHED_RR) return "SCHED_RR " + std::to_string(param.sched_priority);
+    return "normal";
+}
+
+}  // namespace kelp::platform::linux_platform

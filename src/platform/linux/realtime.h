@@ -1,0 +1,17 @@
+#pragma once
+// Real-time scheduling for one thread without root: SCHED_FIFO where the system allows it
+// (root, CAP_SYS_NICE, an rtprio limit), else through the RealtimeKit service on the system
+// bus, which grants it to ordinary users within its limits (the thread's RLIMIT_RTTIME must be
+// set no higher than the service allows).
+#include <string>
+
+namespace kelp::platform::linux_platform {
+
+// Makes the calling thread real-time at `priority` (1..99, lowered to what RealtimeKit
+// allows). Returns "" on success; otherwise why not, one line for the operator.
+std::string MakeThisThreadRealTime(int priority);
+
+// How the calling thread is scheduled now: "SCHED_FIFO 10", "SCHED_RR 10", "normal".
+std::string ThisThreadPolicy();
+
+}  // namespace kelp::platform::linux_platform
