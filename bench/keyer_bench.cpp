@@ -1,15 +1,16 @@
-// The timing of the keyed line with the real clock: a 100-character message at 20, 36 and 50
-// WpM through a port that timestamps every write. Each edge is compared with its ideal time
-// (the same message keyed in virtual time, where every wait is exact), both counted from the
-// message's first write (PTT on). Prints the median, 99th percentile and largest error of the
-// edges and of the element lengths (edge to next edge), and the message's whole length against
-// its ideal length. An element that starts more than a millisecond late (a scheduling hiccup)
-// restarts the timeline, so one hiccup shifts the later edges but shortens no element.
-#include <sched.h>
-
+// The timing of the keyed line with the real clock and the real keying thread: a 100-character
+// message at 20, 36 and 50 WpM through a port that timestamps every write. Each edge is compared
+// with its ideal time (the same message keyed in virtual time, where every wait is exact), both
+// counted from the moment the message was started. Prints the keying thread's scheduling, the
+// median, 99th percentile and largest error of the edges, the element that came out shortest
+// against its ideal length, and the message's whole length (first edge to last) against its
+// ideal length. The first argument names the conditions (for example "idle" or "load"), the
+// second, when given, the one speed step to measure.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,20 @@
 #include "keyer/morse.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/clock.h"
+#include "platform/linux/keying_thread.h"
 
 namespace {
 
 using kelp::Program;
 namespace fake = kelp::platform::fake;
+namespace lp = kelp::platform::linux_platform;
 
 // 100 characters, spaces included: the kind of text a contest keys.
 const std::string kMessage =
     "CQ TEST UA9XX UA9XX TEST 5NN 2T91 TU DE RW3AB RW3AB KN QRL? AGN NR? 5NN 2T91 TU UA9XX TEST B4 "
     "QSO 73";
+
+constexpr double kGoalMs = 0.5;
 
 class TimestampingPort : public kelp::platform::KeyingPort {
   public:
@@ -36,17 +41,24 @@ class TimestampingPort : public kelp::platform::KeyingPort {
     bool Open(int, std::string&) override { return true; }
     std::uint8_t Read() override { return 0; }
     void Write(std::uint8_t value) override {
-        times.push_back(clock_.MonotonicUs());
+        const std::int64_t now = clock_.MonotonicUs();
+        std::lock_guard lock(mutex_);
+        times.push_back(now);
         values.push_back(value);
-        if (policy < 0) policy = sched_getscheduler(0);
     }
     void Close() override {}
     std::vector<std::int64_t> times;
     std::vector<std::uint8_t> values;
-    int policy = -1;
 
   private:
     kelp::platform::Clock& clock_;
+    std::mutex mutex_;
+};
+
+class NoSpeaker : public kelp::platform::Speaker {
+  public:
+    void ToneOn(int) override {}
+    void ToneOff() override {}
 };
 
 void Prepare(Program& p, int step) {
@@ -61,13 +73,15 @@ void Prepare(Program& p, int step) {
     kelp::keyer::SetUpCwPort(p);
 }
 
-// Keys the message on `platform`'s port; returns the write times counted from the first.
+// Keys the message; returns the write times counted from the moment it was started.
 std::vector<std::int64_t> Key(Program& p, TimestampingPort& port) {
     port.times.clear();
     port.values.clear();
+    const std::int64_t start = p.clock().MonotonicUs();
     kelp::keyer::SendMessage(p, kMessage, true);
+    if (p.platform.keying) p.platform.keying->Flush();
     std::vector<std::int64_t> times = port.times;
-    for (auto& t : times) t -= port.times.front();
+    for (auto& t : times) t -= start;
     return times;
 }
 
@@ -78,7 +92,7 @@ double Percentile(std::vector<std::int64_t> values, double fraction) {
     return static_cast<double>(values[i]) / 1000.0;
 }
 
-void Measure(int step) {
+void Measure(const char* conditions, int step) {
     // The ideal: virtual time, where every wait ends exactly on its deadline.
     fake::FakePlatform ideal;
     TimestampingPort idealPort(ideal.clock);
@@ -87,51 +101,67 @@ void Measure(int step) {
                                                   idealPort, iv.files, iv.memory});
     Prepare(idealProgram, step);
     const auto expected = Key(idealProgram, idealPort);
+    const std::uint8_t keyDown = idealProgram.keyer.LineKeyDown;
 
-    // The real clock; the keyboard has no keys, so every key check is the one cheap look.
+    // The real clock and keying thread; the keyboard has no keys, so every key check is the
+    // one cheap look.
     fake::FakePlatform machine;
-    kelp::platform::linux_platform::LinuxClock clock;
+    lp::LinuxClock clock;
     TimestampingPort port(clock);
-    fake::RecordingSpeaker speaker(clock);
+    NoSpeaker speaker;
+    lp::KeyingThread keying(clock, port, speaker);
+    keying.Start();
     auto v = machine.View();
     fake::ScriptedKeys noKeys(machine.clock);
     noKeys.SetHorizonMs(1LL << 40);
-    Program program(
-        kelp::platform::Platform{v.screen, noKeys, clock, speaker, port, v.files, v.memory});
+    // A key for the start-up note that keying runs at normal priority.
+    if (!keying.PriorityNote().empty()) noKeys.Type(" ");
+    Program program(kelp::platform::Platform{v.screen, noKeys, clock, speaker, port, v.files,
+                                             v.memory, nullptr, &keying});
     Prepare(program, step);
     const auto actual = Key(program, port);
 
     if (actual.size() != expected.size()) {
-        std::printf("step %d: %zu edges keyed, %zu expected\n", step, actual.size(),
+        std::printf("%s %s WpM: %zu edges keyed, %zu expected\n", conditions,
+                    std::string(kelp::keyer::WpmLabel(step)).c_str(), actual.size(),
                     expected.size());
         return;
     }
-    std::vector<std::int64_t> errors, lengthErrors;
+    // Both timelines start a lead ahead of the start; the ideal one has no lead.
+    const std::int64_t lead = lp::KeyingThread::kLeadUs;
+    std::vector<std::int64_t> errors;
+    std::int64_t shortest = INT64_MAX;
+    int shorter = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        errors.push_back(std::llabs(actual[i] - expected[i]));
-        // The length of each element and gap (edge to next edge) against its ideal length.
-        if (i > 0)
-            lengthErrors.push_back(
-                std::llabs((actual[i] - actual[i - 1]) - (expected[i] - expected[i - 1])));
+        errors.push_back(std::llabs(actual[i] - lead - expected[i]));
+        if (i + 1 < actual.size() && port.values[i] == keyDown) {
+            const std::int64_t diff = (actual[i + 1] - actual[i]) - (expected[i + 1] - expected[i]);
+            shortest = std::min(shortest, diff);
+            if (diff < 0) ++shorter;
+        }
     }
-    const double ideal_ms = static_cast<double>(expected.back()) / 1000.0;
-    const double real_ms = static_cast<double>(actual.back()) / 1000.0;
+    const double idealMs = static_cast<double>(expected.back() - expected.front()) / 1000.0;
+    const double realMs = static_cast<double>(actual.back() - actual.front()) / 1000.0;
     std::printf(
-        "%2s WpM (dot %3d ms, %zu edges, %s): edge error median %.3f ms, p99 %.3f ms, max %.3f ms; "
-        "element lengths: median %.3f ms, p99 %.3f ms, max %.3f ms; "
-        "message %.3f ms against %.3f ms ideal (%+.3f ms, %+.4f%%)\n",
-        std::string(kelp::keyer::WpmLabel(step)).c_str(), kelp::keyer::DotTimeMs(step),
-        actual.size(), port.policy == SCHED_FIFO ? "real-time" : "normal priority",
-        Percentile(errors, 0.5), Percentile(errors, 0.99), Percentile(errors, 1.0),
-        Percentile(lengthErrors, 0.5), Percentile(lengthErrors, 0.99),
-        Percentile(lengthErrors, 1.0), real_ms, ideal_ms, real_ms - ideal_ms,
-        (real_ms - ideal_ms) / ideal_ms * 100.0);
+        "%s, %2s WpM (dot %3d ms, %zu edges, keying thread %s): edge error median %.3f ms, "
+        "p99 %.3f ms (goal %.1f ms), max %.3f ms; shortest element %+.3f ms against its ideal "
+        "(%d shorter); message %.3f ms against %.3f ms ideal (%+.3f ms, %+.4f%%)\n",
+        conditions, std::string(kelp::keyer::WpmLabel(step)).c_str(), kelp::keyer::DotTimeMs(step),
+        actual.size(), keying.Policy().c_str(), Percentile(errors, 0.5), Percentile(errors, 0.99),
+        kGoalMs, Percentile(errors, 1.0), static_cast<double>(shortest) / 1000.0, shorter, realMs,
+        idealMs, realMs - idealMs, (realMs - idealMs) / idealMs * 100.0);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
-int main() {
-    std::printf("keying a %zu-character message\n", kMessage.size());
-    for (int step : {16, 8, 1}) Measure(step);  // 20, 36 and 50 WpM
+// keyer_bench [conditions [speed step]]: without a step, steps 16, 8 and 1 (20, 36, 50 WpM).
+int main(int argc, char** argv) {
+    const char* conditions = argc > 1 ? argv[1] : "idle";
+    if (argc > 2) {
+        Measure(conditions, std::atoi(argv[2]));
+        return 0;
+    }
+    for (int step : {16, 8, 1}) Measure(conditions, step);
     return 0;
 }

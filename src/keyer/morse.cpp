@@ -81,10 +81,14 @@ void WaitOnTimeline(Program& p, std::int64_t us) {
 }
 
 // An element starts on the timeline unless the program is late (or the timeline is stale).
-void StartElement(Program& p) {
+// With the hand-over, a message keeps its own schedule however late the program is: its edges
+// are handed over late and the keying thread makes the lateness up in the next gaps. A typed
+// character after a pause starts a new timeline.
+void StartElement(Program& p, bool typed) {
     const std::int64_t now = p.clock().MonotonicUs();
+    if (!typed && Keying(p)) return;
     if (now - p.keyer.DeadlineUs > kLateUs || now < p.keyer.DeadlineUs - LeadUs(p))
-        p.keyer.DeadlineUs = now;
+        p.keyer.DeadlineUs = now + LeadUs(p);
 }
 
 // One edge at the timeline's present deadline: the line and the sidetone (-1: unchanged).
@@ -234,7 +238,8 @@ void ReleaseLine(Program& p) {
 
 void BeginKeying(Program& p) {
     if (p.keyer.KeyingDepth++ == 0) p.clock().EnterRealTime();
-    p.keyer.DeadlineUs = p.clock().MonotonicUs();
+    // The first edge too is handed over ahead of its time.
+    p.keyer.DeadlineUs = p.clock().MonotonicUs() + LeadUs(p);
 }
 
 void EndKeying(Program& p) {
@@ -254,7 +259,7 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
     console.EntryChanged = 0;
     if (!InTable(c)) return;
     for (char element : PatternOf(p, c)) {
-        StartElement(p);
+        StartElement(p, false);
         KeyDown(p);
         for (int i = 0; i < element - '0'; ++i) MessageDot(p, speedStep, interruptible);
         KeyUp(p);
@@ -276,7 +281,7 @@ void KeyTypedCharacter(Program& p, char c) {
     if (!InTable(c)) return;
     const std::int64_t dot = DotUs(p.setup.SpeedStep);
     for (char element : PatternOf(p, c)) {
-        StartElement(p);
+        StartElement(p, true);
         KeyDown(p);
         WaitOnTimeline(p, (element - '0') * dot);
         KeyUp(p);

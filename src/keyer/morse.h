@@ -3,9 +3,11 @@
 //
 // Timing: every wait of the keyer ends on the keying timeline (KeyerState::DeadlineUs), a
 // whole number of dot times after the previous wait ended, so the time spent between two waits
-// (a key handled, the clock redrawn) does not stretch an element. An element starts on the
-// timeline unless the program is already late by more than kLateUs; then the timeline starts
-// again at that moment.
+// (a key handled, the clock redrawn) does not stretch an element. The edges are handed over to
+// the keying thread (platform::EdgeKeying) a little ahead of their time; a message keeps its
+// schedule however late the program is. A typed character (or keying without the hand-over)
+// starts on the timeline unless the program is already late by more than kLateUs; then the
+// timeline starts again at that moment.
 #include <cstdint>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
 
@@ -69,12 +70,33 @@ std::string AskRealtimeKit(int priority) {
     return {};
 }
 
+// At normal priority, a short time slice: the fair scheduler then lets the thread preempt a
+// busy one as soon as it wakes, instead of after the busy one's slice.
+struct SchedAttr {  // the kernel's struct sched_attr
+    std::uint32_t size, sched_policy;
+    std::uint64_t sched_flags;
+    std::int32_t sched_nice;
+    std::uint32_t sched_priority;
+    std::uint64_t sched_runtime, sched_deadline, sched_period;
+};
+
+void AskShortSlice() {
+    SchedAttr attr{};
+    attr.size = sizeof(attr);
+    attr.sched_policy = SCHED_OTHER;
+    attr.sched_runtime = 100'000;  // ns: the shortest slice the kernel takes
+    syscall(SYS_sched_setattr, 0, &attr, 0);
+}
+
 }  // namespace
 
 std::string MakeThisThreadRealTime(int priority) {
     if (SetFifo(priority)) return {};
     std::string why = AskRealtimeKit(priority);
-    if (!why.empty()) return "real-time scheduling refused; " + why;
+    if (!why.empty()) {
+        AskShortSlice();
+        return "real-time scheduling refused; " + why;
+    }
     return {};
 }
 

@@ -1,0 +1,88 @@
+// The keyed edges through the keying hand-over: late edges are made up so the message keeps its
+// length and no element comes out short; the sidetone follows the key on the sound card; the
+// operator is told once when keying has no real-time priority.
+#include <gtest/gtest.h>
+
+#include "keyer_fixture.h"
+#include "platform/tone_output.h"
+
+namespace kelp::testing {
+namespace {
+
+struct SidetoneTest : KeyerTest {};
+
+TEST_F(SidetoneTest, LateEdgesAreMadeUpAndNoElementIsShortened) {
+    keyer::SendMessage(p(), "TEST", false);
+    const auto ideal = t.fake.keying.applied;
+    ASSERT_GT(ideal.size(), 10u);
+    for (const auto& a : ideal) EXPECT_EQ(a.us, a.edge.atUs) << "on time without lateness";
+
+    // The same message again with a key-down 20 ms late, a key-up 30 ms late and a key-down
+    // late by more than its element and the gap after it.
+    t.fake.keying.applied.clear();
+    const std::size_t down1 = 1, up2 = 4, down3 = 7;
+    ASSERT_TRUE(ideal[down1].edge.keyDown && !ideal[up2].edge.keyDown && ideal[down3].edge.keyDown);
+    t.fake.keying.lateUs = {{down1, 20000}, {up2, 30000}, {down3, 200000}};
+    const std::int64_t start = NowUs();
+    keyer::SendMessage(p(), "TEST", false);
+    const auto late = t.fake.keying.applied;
+    ASSERT_EQ(late.size(), ideal.size());
+    const std::int64_t shift = start - ideal.front().edge.atUs;
+    for (std::size_t i = 0; i + 1 < late.size(); ++i) {
+        EXPECT_EQ(late[i].edge.atUs, ideal[i].edge.atUs + shift) << "the schedule, edge " << i;
+        if (late[i].edge.keyDown) {
+            EXPECT_GE(late[i + 1].us - late[i].us, ideal[i + 1].us - ideal[i].us)
+                << "element at edge " << i;
+        }
+    }
+    // The key-up after the 20 ms late key-down waits the element's length; the 30 ms late
+    // key-up is made up at the next key-down.
+    EXPECT_EQ(late[down1 + 1].us, late[down1].us + (ideal[down1 + 1].us - ideal[down1].us));
+    EXPECT_EQ(late[up2 + 1].us, ideal[up2 + 1].us + shift);
+    // The message ends on time.
+    EXPECT_EQ(late.back().us, ideal.back().us + shift);
+}
+
+TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
+    platform::ToneOutput tones(t.fake.clock, t.fake.speaker);
+    tones.UseAudio(&t.fake.audio);
+    platform::fake::FakeKeying keying(t.fake.clock, t.fake.port, tones);
+    auto view = t.fake.View();
+    Program q(platform::Platform{view.screen, view.keyboard, view.clock, tones, view.port,
+                                 view.files, view.memory, &t.fake.audio, &keying});
+    q.setup = p().setup;
+    q.keyer = p().keyer;
+    q.keyer.SidetoneHz = 700;
+    keyer::SendMessage(q, "A", false);
+    // A: dot, dash. The tone starts at each key-down and stops at each key-up.
+    std::vector<std::pair<std::int64_t, int>> downs;
+    for (const auto& a : keying.applied)
+        if (a.edge.writeLine && (a.edge.line == kDown || a.edge.line == kPtt))
+            downs.emplace_back(a.us, a.edge.line == kDown ? 700 : 0);
+    downs.erase(downs.begin());  // PTT up before the first element has no tone change
+    std::vector<std::pair<std::int64_t, int>> audio;
+    for (const auto& e : t.fake.audio.events) audio.emplace_back(e.us, e.hz);
+    ASSERT_GE(audio.size(), downs.size());
+    audio.resize(downs.size());
+    EXPECT_EQ(audio, downs);
+    EXPECT_TRUE(t.fake.speaker.events.empty()) << "nothing on the PC speaker";
+
+    // Ctrl+S: no sidetone, the line is still keyed.
+    t.fake.audio.events.clear();
+    q.console.SoundOn = 0;
+    keyer::SendMessage(q, "E", false);
+    for (const auto& e : t.fake.audio.events) EXPECT_EQ(e.hz, 0);
+}
+
+TEST_F(SidetoneTest, NormalPriorityIsToldOnceAtStartUp) {
+    t.fake.keying.note = "real-time scheduling refused; no system bus";
+    t.fake.keys.Key(' ');
+    keyer::SetUpCwPort(p());
+    EXPECT_EQ(t.fake.keys.Pending(), 0u) << "a key dismisses the note";
+    EXPECT_EQ(t.fake.port.events.size(), 1u) << "the port still opens and goes idle";
+    t.fake.keying.note.clear();
+    keyer::SetUpCwPort(p());  // with real-time priority: no note, no key wanted
+}
+
+}  // namespace
+}  // namespace kelp::testing
