@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <array>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
-#include "scoring/bands.h"
-#include "scoring/calls.h"
+#include "rules/bands.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -42,11 +42,11 @@ void ShowLogWriteFailure(Program& p, int error) {
     message.resize(std::min(message.size(), kRoom - 6));
     message += " KEY..";
     s.Write(message);
-    console::AlarmBeep(p, false);
+    ui::AlarmBeep(p, false);
     // Any key, Alt+X included, only acknowledges: ending the program here would leave the log
     // without the QSOs it missed.
-    console::ReadKey(p);
-    console::RestorePromptLine(p);
+    ui::ReadKey(p);
+    ui::RestorePromptLine(p);
 }
 
 // Appends the line; after a failed write the whole log is written from the QSO list instead,
@@ -99,7 +99,7 @@ void LogQso(Program& p) {
     const int band = p.setup.Band;
     p.scoring.BandTotals[band].Qsos += 1;
     p.scoring.Total.Qsos += 1;
-    if (p.setup.LoggingMode == console::kOperating) {
+    if (p.setup.LoggingMode == ui::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
     if (scoring::IsRussianCall(entry.CallField.View())) {
@@ -110,20 +110,20 @@ void LogQso(Program& p) {
     }
 
     const std::string date = p.time.DateText.Str() + "." + p.time.YearText.Str();
-    QsoFields f;
+    rules::QsoFields f;
     f.date = date;
     f.band = band;
-    f.mode = scoring::ModeName(p.setup.Mode);
+    f.mode = rules::ModeName(p.setup.Mode);
     f.hour = p.time.HourText.View();
     f.minute = p.time.MinuteText.View();
     f.call = entry.CallField.View();
     f.sent = p.setup.SentExchange.View();
     f.received = entry.NumberField.View();
     f.points = &log.PointTexts;
-    const std::string line = BuildQsoLine(f);
+    const std::string line = rules::BuildQsoLine(f);
     f.date = p.time.DateText.View();
     // The record goes in first: a write that fails is made good from the list.
-    log.QsoList.push_back(BuildQsoRecord(f));
+    log.QsoList.push_back(rules::BuildQsoRecord(f));
     WriteQso(p, line);
 
     if (band != log.LastBand) {

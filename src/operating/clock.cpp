@@ -1,19 +1,22 @@
-#include "console/clock.h"
+#include "operating/clock.h"
 
 #include <array>
 #include <string>
 
-#include "console/entry.h"
-#include "console/hotkeys.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "log/editor.h"
+#include "operating/help.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
+#include "ui/entry.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
-namespace kelp::console {
+namespace kelp::operating {
+
+using ui::Key;
+namespace scan = ui::scan;
 
 namespace {
 
@@ -368,4 +371,4 @@ void EditTime(Program& p) {
     tm.LastLogMinute = tm.MinuteText.View();
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

@@ -1,12 +1,12 @@
 #pragma once
 // The clock on the status line, the date, and the hand-entered date and time of WRITELOG mode.
-#include "console/program.h"
+#include "ui/program.h"
 
-namespace kelp::console {
+namespace kelp::operating {
 
 void ClockTick(Program& p);
 void DateFromClock(Program& p);
 void EditDate(Program& p);
 void EditTime(Program& p);
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

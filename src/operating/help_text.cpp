@@ -1,8 +1,8 @@
-#include "console/help_text.h"
+#include "operating/help_text.h"
 
 #include <algorithm>
 
-namespace kelp::console {
+namespace kelp::operating {
 
 const std::array<std::string_view, kHelpLines + 1> kHelpText{
     "",
@@ -64,4 +64,4 @@ bool HelpLineIsRed(int n) {
     return std::find(std::begin(kRed), std::end(kRed), n) != std::end(kRed);
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

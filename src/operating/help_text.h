@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace kelp::console {
+namespace kelp::operating {
 
 constexpr int kHelpLines = 51;
 constexpr int kHelpPage = 17;
@@ -13,4 +13,4 @@ extern const std::array<std::string_view, kHelpLines + 1> kHelpText;
 // Whether line n is shown in red (the ORCA style and the keys around it).
 bool HelpLineIsRed(int n);
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

@@ -1,25 +1,38 @@
-#include "console/hotkeys.h"
+#include "operating/hotkeys.h"
 
 #include <string>
 
-#include "console/clock.h"
-#include "console/entry.h"
-#include "console/help_text.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/editor.h"
 #include "log/undelete.h"
-#include "scoring/calls.h"
+#include "operating/clock.h"
+#include "operating/help.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
+#include "ui/entry.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
-namespace kelp::console {
+namespace kelp::operating {
+
+using ui::ClearActiveField;
+using ui::CursorEnd;
+using ui::CursorHome;
+using ui::CursorLeft;
+using ui::CursorRight;
+using ui::Key;
+using ui::kLynx;
+using ui::kModeCw;
+using ui::kOperating;
+using ui::kOrca;
+using ui::kWritelog;
+namespace scan = ui::scan;
 
 namespace {
 
@@ -259,6 +272,12 @@ void AltPKey(Program& p) {
     }
 }
 
+// Del: the character under the cursor goes; in the call field the dupe information follows.
+void DeleteAtCursorKey(Program& p) {
+    DeleteAtCursor(p);
+    if (p.entry.ActiveField == 1) scoring::ShowDupeInfo(p);
+}
+
 void ShiftTabKey(Program& p) {
     p.setup.SendingStyle = p.setup.SendingStyle == kLynx ? kOrca : kLynx;
     keyer::ShowStyle(p);
@@ -308,7 +327,7 @@ const KeyRow kExtendedKeys[] = {
     {scan::kEnd, scan::kEnd, Always, CursorEnd},
     {scan::kPgDn, scan::kPgDn, HelpIsShown, [](Program& p) { PageHelp(p, true); }},
     {scan::kIns, scan::kIns, Always, InsKey},
-    {scan::kDel, scan::kDel, Always, DeleteAtCursor},
+    {scan::kDel, scan::kDel, Always, DeleteAtCursorKey},
     {scan::kAltF9, scan::kAltF9, CwOperating, [](Program& p) { keyer::ChangeSpeed(p, 2); }},
     {scan::kAltF10, scan::kAltF10, CwOperating, [](Program& p) { keyer::ChangeSpeed(p, 1); }},
     {scan::kAlt1, scan::kAlt1, CwOperating, [](Program& p) { keyer::EditSubstitute(p, '1'); }},
@@ -326,89 +345,7 @@ void Dispatch(Program& p, const KeyRow (&table)[N], std::uint8_t code) {
     }
 }
 
-void WriteHelpHint(Program& p) {
-    p.screen().GotoXY(68 - 55 + 1, 1);
-    p.screen().Write("Alt+H = Help");
-}
-
 }  // namespace
-
-void ShowHelp(Program& p) {
-    auto& s = p.screen();
-    ScreenBox(p, 56, 1, 80, 1, 0, 14);
-    s.Write("PgUp \x18           PgDwn \x19");
-    s.TextBackground(7);
-    s.Window(55, 2, 80, 18);
-    s.ClrScr();
-    for (int i = 1; i <= kHelpPage; ++i) {
-        s.GotoXY(1, i);
-        const int n = p.console.HelpOffset + i;
-        s.TextColor(HelpLineIsRed(n) ? 4 : 0);
-        s.Write(" ");
-        s.Write(kHelpText[static_cast<std::size_t>(n)]);
-    }
-    s.TextColor(1);
-}
-
-bool AskNewPeriod(Program& p) {
-    ScreenBox(p, 7, 22, 48, 22, 4, 15);
-    p.screen().Write(" Do you want to start NEW PERIOD? (Y/N) ?");
-    Key key = ReadKey(p);
-    p.console.CurrentKey = key.extended ? 0 : key.code;
-    RestorePromptLine(p);
-    return p.console.CurrentKey == 'Y';
-}
-
-void CloseHelp(Program& p, bool forOblastKey) {
-    p.console.HelpShown = 0;
-    ScreenBox(p, 55, 1, 80, 1, 0, 7);
-    WriteHelpHint(p);
-    if (forOblastKey) ScreenBox(p, 55, 15, 80, 19, 1, 1);
-}
-
-void PageHelp(Program& p, bool down) {
-    auto& c = p.console;
-    if (!c.HelpShown) return;
-    if (down)
-        c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
-    else
-        c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
-    ShowHelp(p);
-}
-
-void ToggleHelp(Program& p, bool firstFormOnClose) {
-    auto& c = p.console;
-    if (c.HelpShown) {
-        c.HelpShown = 0;
-        ScreenBox(p, 55, 1, 80, 1, 0, 7);
-        if (firstFormOnClose) WriteHelpHint(p);
-        if (c.RightPane == 1) {
-            c.RightPane = 2;
-            scoring::ShowOblasts(p);
-        }
-        scoring::ShowDupeInfo(p);
-    } else {
-        if (c.RightPane == 2) c.RightPane = 1;
-        c.HelpShown = 1;
-        c.HelpOffset = 0;
-        ShowHelp(p);
-    }
-}
-
-void ToggleOblasts(Program& p) {
-    auto& c = p.console;
-    if (c.RightPane == 2) {
-        c.RightPane = 0;
-        scoring::SetFullPane(p);
-        scoring::ShowDupeInfo(p);
-        return;
-    }
-    if (c.HelpShown) CloseHelp(p, true);
-    c.RightPane = 2;
-    c.HelpShown = 0;
-    scoring::ShowOblasts(p);
-    scoring::ShowDupeInfo(p);
-}
 
 void HandleKey(Program& p) {
     auto& c = p.console;
@@ -434,4 +371,4 @@ void HandleKey(Program& p) {
         Dispatch(p, kPlainKeys, key.code);
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

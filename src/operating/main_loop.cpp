@@ -1,15 +1,16 @@
-#include "console/main_loop.h"
+#include "operating/main_loop.h"
 
-#include "console/clock.h"
-#include "console/entry.h"
-#include "console/hotkeys.h"
-#include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "log/editor.h"
 #include "log/logging.h"
 #include "log/open_log.h"
-#include "scoring/calls.h"
+#include "operating/clock.h"
+#include "operating/hotkeys.h"
+#include "operating/key_table.h"
+#include "operating/main_screen.h"
+#include "operating/top_layer.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 #include "scoring/points.h"
@@ -17,8 +18,15 @@
 #include "scoring/worked.h"
 #include "setup/config.h"
 #include "setup/screens.h"
+#include "ui/entry.h"
+#include "ui/screen.h"
 
-namespace kelp::console {
+namespace kelp::operating {
+
+using ui::kModeCw;
+using ui::kOperating;
+using ui::kPortNone;
+using ui::kWritelog;
 
 namespace {
 
@@ -160,6 +168,7 @@ void RunQsoCycle(Program& p) {
 
 void ProgramMain(Program& p) {
     // Ctrl+Break checking: the terminal runs in raw mode, so there is nothing to switch off.
+    AttachTopLayer(p);
     FillKeyHandlerTable(p);
     InitialiseProgram(p);
     scoring::ShowRfZones(p);
@@ -174,4 +183,4 @@ void ProgramMain(Program& p) {
     for (;;) RunQsoCycle(p);
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

@@ -1,8 +1,8 @@
 #pragma once
 // The program entry, the start-up sequence and the endless QSO cycle.
-#include "console/program.h"
+#include "ui/program.h"
 
-namespace kelp::console {
+namespace kelp::operating {
 
 // Never returns: ends only through ProgramExit.
 [[noreturn]] void ProgramMain(Program& p);
@@ -12,4 +12,4 @@ void RunSetup(Program& p);
 void RunQsoCycle(Program& p);
 void StartCycle(Program& p);
 
-}  // namespace kelp::console
+}  // namespace kelp::operating

@@ -1,18 +1,16 @@
-#include "scoring/calls.h"
+#include "rules/calls.h"
 
 #include <array>
-#include <cerrno>
 
 #include "platform/platform.h"
 #include "platform/text.h"
 
-namespace kelp::scoring {
+namespace kelp::rules {
 
 namespace {
 
 constexpr std::size_t kCallLength = 10;
 constexpr int kLetters = 26;
-constexpr std::string_view kExceptionsFile = "Exceptions.lst";
 
 // The oblast of each call area (row, digit 0..9) and first suffix letter (column, A..Z);
 // 0 is a blank cell: the area and letter have no oblast.
@@ -117,36 +115,26 @@ bool ParseExceptionLine(std::string_view line, CallException& entry) {
 
 }  // namespace
 
-void BuildOblastTables(Program& p) {
-    auto& s = p.scoring;
-    for (std::size_t digit = 0; digit < kOblastTable.size(); ++digit) {
-        std::string row;
-        for (std::uint8_t n : kOblastTable[digit]) {
-            row += n == 0 ? ' ' : static_cast<char>('0' + n / 10);
-            row += n == 0 ? ' ' : static_cast<char>('0' + n % 10);
-        }
-        s.OblastTable[digit] = row;
+std::string OblastTableRow(int digit) {
+    std::string row;
+    if (digit < 0 || digit >= static_cast<int>(kOblastTable.size())) return row;
+    for (std::uint8_t n : kOblastTable[static_cast<std::size_t>(digit)]) {
+        row += n == 0 ? ' ' : static_cast<char>('0' + n / 10);
+        row += n == 0 ? ' ' : static_cast<char>('0' + n % 10);
     }
-    for (std::size_t n = 0; n < kOblastCodes.size(); ++n) s.OblastCodes[n] = kOblastCodes[n];
+    return row;
 }
 
-void LoadExceptions(Program& p) {
-    auto& list = p.scoring.CallExceptions;
-    list.clear();
-    std::string contents;
-    const int error = p.files().ReadAll(std::string(kExceptionsFile), contents);
-    if (error == ENOENT) return;
-    if (error != 0) {
-        throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " +
-                                 std::string(kExceptionsFile) + ": " + platform::ErrorText(error)};
-    }
-    for (const std::string& line : platform::SplitLines(contents)) {
+CallExceptions ParseExceptions(std::string_view text) {
+    CallExceptions list;
+    for (const std::string& line : platform::SplitLines(text)) {
         if (list.size() >= kMaxCallExceptions) break;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         CallException entry;
         if (ParseExceptionLine(line, entry)) list.push_back(entry);
     }
+    return list;
 }
 
 bool IsRussianCall(std::string_view call) {
@@ -167,17 +155,17 @@ std::string_view OblastCode(int oblast) {
                                        : kOblastCodes[0];
 }
 
-std::optional<std::uint8_t> LookUpException(const Program& p, std::string_view call) {
+std::optional<std::uint8_t> LookUpException(std::span<const CallException> exceptions,
+                                            std::string_view call) {
     call = CallPart(call);
-    for (const CallException& entry : p.scoring.CallExceptions) {
+    for (const CallException& entry : exceptions) {
         const std::string_view text = entry.call.View();
         if (!text.empty() && call.substr(0, text.size()) == text) return entry.oblast;
     }
     return std::nullopt;
 }
 
-void AppendException(Program& p, std::string_view call, std::uint8_t oblast) {
-    auto& list = p.scoring.CallExceptions;
+void AppendException(CallExceptions& list, std::string_view call, std::uint8_t oblast) {
     if (list.size() >= kMaxCallExceptions) return;
     CallException entry;
     entry.call = CallPart(call);
@@ -185,9 +173,9 @@ void AppendException(Program& p, std::string_view call, std::uint8_t oblast) {
     list.push_back(entry);
 }
 
-std::uint8_t OblastOfCall(const Program& p, std::string_view call) {
+std::uint8_t OblastOfCall(std::span<const CallException> exceptions, std::string_view call) {
     call = CallPart(call);
-    if (auto learned = LookUpException(p, call)) return *learned;
+    if (auto learned = LookUpException(exceptions, call)) return *learned;
     const std::size_t digit =
         call.size() < 2 ? std::string_view::npos : call.find_last_of("0123456789");
     if (digit == std::string_view::npos || digit == 0) return kOblastUnknown;
@@ -204,31 +192,19 @@ std::uint8_t ZoneOfOblast(int oblast) {
     return kDefaultZone;
 }
 
-void PrefillZone(Program& p) {
-    auto& e = p.entry;
-    if (!p.console.AutoZone || !IsRussianCall(e.CallField.View()) || e.NumberField.size() >= 2)
-        return;
-    e.CallZone = static_cast<char>('0' + ZoneOfOblast(e.CallOblast));
-    e.NumberField = std::string_view(&e.CallZone, 1);
-}
-
-void AnalyseCall(Program& p) {
-    p.entry.CallOblast = OblastOfCall(p, p.entry.CallField.View());
-    PrefillZone(p);
-}
-
 // The portable rule: home call, "/", the area digit d where the station works and the first
 // suffix letter L of the oblast there. The call is cut behind d and, while there is room, the
 // cut form is learned with the oblast the QSO got, so that later QSOs entered as home call and
 // "/d" alone get that oblast too. Nothing checks for an equal entry: the first match wins.
-std::string ApplyPortableForm(Program& p, std::string_view call10, std::uint8_t oblast) {
+std::string ApplyPortableForm(CallExceptions& exceptions, std::string_view call10,
+                              std::uint8_t oblast) {
     const std::string call = Padded(call10);
     const std::size_t slash = call.find('/');  // 0-based
     if (slash == std::string::npos || slash < 2 || slash > 7) return call;
     if (!IsRussianAreaDigit(call[slash + 1]) || !IsLetter(call[slash + 2])) return call;
     const std::string cut = call.substr(0, slash + 2);
-    AppendException(p, cut, oblast);
+    AppendException(exceptions, cut, oblast);
     return Padded(cut);
 }
 
-}  // namespace kelp::scoring
+}  // namespace kelp::rules

@@ -1,13 +1,13 @@
 // The QSO line of the log file and the QSO list record. Both are built from one column table
 // each; the record is also read back at its fixed columns.
-#include "log/qso_line.h"
+#include "rules/qso_line.h"
 
 #include <algorithm>
 
-#include "log/log_file.h"
-#include "scoring/bands.h"
+#include "platform/text.h"
+#include "rules/bands.h"
 
-namespace kelp::log {
+namespace kelp::rules {
 
 namespace {
 
@@ -90,7 +90,7 @@ std::string ValueOf(const QsoFields& f, Field field) {
         case Field::kDate:
             return std::string(f.date);
         case Field::kBand:
-            return std::string(scoring::BandName(f.band));
+            return std::string(BandName(f.band));
         case Field::kMode:
             return std::string(f.mode);
         case Field::kTime:
@@ -130,9 +130,16 @@ std::string Build(const QsoFields& f, const std::array<Column, N>& columns) {
 // with "R" (typed in the editor) keeps its own two characters, so the line keeps its layout;
 // anything else is "CW".
 std::string_view ModeOfRecord(std::string_view modeText) {
-    if (!modeText.empty() && modeText[0] == 'S') return scoring::ModeName(2);
+    if (!modeText.empty() && modeText[0] == 'S') return ModeName(2);
     if (!modeText.empty() && modeText[0] == 'R') return modeText;
-    return scoring::ModeName(1);
+    return ModeName(1);
+}
+
+// A field runs up to the next blank; skipping it removes it and every blank and tab behind it.
+void SkipField(std::string_view& rest) {
+    const std::size_t blank = rest.find(' ');
+    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
 }
 
 }  // namespace
@@ -195,4 +202,52 @@ std::string LineOfRecord(std::string_view record, std::string_view year) {
     return BuildQsoLine(f);
 }
 
-}  // namespace kelp::log
+bool IsQsoLine(std::string_view line) {
+    const std::size_t colon = line.find(':');
+    return line.size() > 55 && colon != std::string_view::npos && colon + 1 > 20 &&
+           line.find("score") == std::string_view::npos;
+}
+
+LoggedQso ReadQsoLine(std::string_view line) {
+    using platform::PaddedTo;
+    LoggedQso q;
+    std::string_view rest = line;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'S') q.date = PaddedTo(rest, 11);
+
+    SkipField(rest);
+    q.band = BandOfText(rest.substr(0, 3));
+    SkipField(rest);
+    q.mode = !rest.empty() && rest.front() == 'S' ? 2 : 1;
+    SkipField(rest);
+    if (rest.size() >= 5) {
+        q.hasTime = true;
+        q.hour = rest.substr(0, 2);
+        q.minute = rest.substr(3, 2);
+    }
+    SkipField(rest);
+    if (rest.size() < 12) return q;
+
+    q.complete = true;
+    std::string_view call = rest.substr(0, 10);
+    q.call = PaddedTo(call.substr(0, call.find(' ')), 10);
+    SkipField(rest);
+    q.sent = rest.substr(0, 5);
+    SkipField(rest);
+    q.number = PaddedTo(rest, 5);
+    if (q.number[3] == '?') q.number[3] = ' ';
+    return q;
+}
+
+int HourValue(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    if (text.empty()) return 0;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace kelp::rules

@@ -5,7 +5,7 @@
 
 #include "platform/bounded_text.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 enum : std::uint8_t { kModeCw = 1, kModeSb = 2 };
 enum : std::uint8_t { kOperating = 1, kWritelog = 2 };
@@ -87,4 +87,4 @@ struct TimeState {
     BoundedText<5> YearText{"2002"};
 };
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

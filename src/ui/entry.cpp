@@ -1,11 +1,8 @@
-#include "console/entry.h"
+#include "ui/entry.h"
 
-#include "console/screen.h"
-#include "keyer/morse.h"
-#include "scoring/calls.h"
-#include "scoring/worked.h"
+#include "ui/screen.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 namespace {
 
@@ -34,44 +31,10 @@ std::size_t ActiveLength(const Program& p) {
     return p.entry.ActiveField == 1 ? p.entry.CallField.size() : p.entry.NumberField.size();
 }
 
-template <std::uint8_t kCommand>
-void Queue(Program& p) {
-    QueueCommand(p, kCommand);
-}
-
-void ToggleSoundHandler(Program& p) {
-    keyer::ToggleSound(p);
-}
-void StopKeyHandler(Program& p) {
-    keyer::StopKey(p);
-}
-
-struct TableEntry {
-    std::uint8_t first, last;
-    KeyHandler handler;
-};
-
-// Plain keys and their handlers; every other code does nothing.
-const TableEntry kKeyTable[] = {
-    {8, 8, DeleteBeforeCursor},    {9, 9, SwitchField},  {13, 13, Queue<20>},
-    {19, 19, ToggleSoundHandler},  {23, 23, ClearEntry}, {27, 27, StopKeyHandler},
-    {32, 32, SwitchField},         {34, 34, Queue<14>},  {43, 43, Queue<11>},
-    {44, 44, Queue<14>},           {45, 45, Queue<12>},  {47, 47, InsertCallCharacter},
-    {48, 57, InsertCharacter},     {61, 61, Queue<11>},  {63, 63, InsertCallCharacter},
-    {65, 90, InsertCallCharacter}, {92, 92, Queue<13>},  {95, 95, Queue<12>},
-    {124, 124, Queue<13>},
-};
-
 }  // namespace
 
 void NoOperation(Program& p) {
     (void)p;
-}
-
-void FillKeyHandlerTable(Program& p) {
-    p.keyHandlers.fill(NoOperation);
-    for (const auto& e : kKeyTable)
-        for (int code = e.first; code <= e.last; ++code) p.keyHandlers[code] = e.handler;
 }
 
 void RunKeyHandler(Program& p, std::uint8_t code) {
@@ -132,7 +95,6 @@ void DeleteAtCursor(Program& p) {
     if (e.ActiveField == 1) {
         e.CallField.Erase(e.CursorColumn - 1u);
         Redraw(p, e.CallField.View());
-        scoring::ShowDupeInfo(p);
     } else {
         e.NumberField.Erase(e.CursorColumn - 1u);
         Redraw(p, e.NumberField.View());
@@ -149,7 +111,6 @@ void SwitchField(Program& p) {
         PutCursor(p);
         return;
     }
-    if (e.CallField.size() > 2) scoring::AnalyseCall(p);
     e.ActiveField = 2;
     SelectNumberWindow(p);
     Redraw(p, e.NumberField.View());
@@ -220,4 +181,4 @@ void RedrawCallField(Program& p) {
     Redraw(p, p.entry.CallField.View());
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

@@ -6,14 +6,14 @@
 
 #include "platform/bounded_text.h"
 
-namespace kelp::keyer {
+namespace kelp::ui {
 
 struct KeyerState {
     std::array<std::string, 91> MorseTable;  // patterns of codes 34..90, '1' dot, '3' dash
     bool PortOpen = false;                   // false: no port (NONE, or it could not be opened)
     std::uint8_t LineIdle = 0, LinePtt = 0x02, LineKeyDown = 0x03;
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
-    bool PttHeld = false;  // the line is not idle (PTT held, or the key down)
+    bool PttHeld = false;                        // the line is not idle (PTT held, or the key down)
     std::uint8_t KeyboardSenderOn = 0;
 
     // Morse keying and message sending.
@@ -34,4 +34,4 @@ struct KeyerState {
     int KeyingDepth = 0;
 };
 
-}  // namespace kelp::keyer
+}  // namespace kelp::ui

@@ -1,6 +1,6 @@
-#include "console/keys.h"
+#include "ui/keys.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 std::uint8_t UpperCode(std::uint8_t code) {
     return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
@@ -18,4 +18,4 @@ Key ReadKey(Program& p, bool upper) {
     return key;
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

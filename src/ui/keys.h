@@ -2,10 +2,10 @@
 // Reading one key in the DOS convention: a plain byte, or 0 followed by a scan code.
 #include <cstdint>
 
-#include "console/program.h"
 #include "platform/key_codes.h"
+#include "ui/program.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 struct Key {
     std::uint8_t code = 0;  // the byte, or the scan code of an extended key
@@ -23,4 +23,4 @@ std::uint8_t UpperCode(std::uint8_t code);
 // Scan codes of the extended keys the program uses.
 namespace scan = platform::scan;
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "platform/bounded_text.h"
+#include "rules/worked.h"
 
-namespace kelp::log {
+namespace kelp::ui {
 
 struct LogState {
     // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
     std::vector<std::string> QsoList;
     // QSO points, QRA points, zone points, oblast code of the QSO being scored.
-    std::array<BoundedText<2>, 4> PointTexts;
+    rules::PointTexts PointTexts;
     std::uint8_t LastBand = 0;  // 0 = none
     std::string DeletedQso;     // empty = nothing to undelete
     // Set when appending a QSO line failed; the next append or rewrite carries the QSO.
@@ -23,4 +24,4 @@ struct LogState {
     std::size_t QsoCount() const { return QsoList.size(); }
 };
 
-}  // namespace kelp::log
+}  // namespace kelp::ui

@@ -5,15 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console_state.h"
-#include "keyer/keyer_state.h"
-#include "log/log_state.h"
 #include "platform/bounded_text.h"
 #include "platform/platform.h"
-#include "scoring/scoring_state.h"
-#include "setup/setup_state.h"
+#include "ui/console_state.h"
+#include "ui/keyer_state.h"
+#include "ui/log_state.h"
+#include "ui/scoring_state.h"
+#include "ui/setup_state.h"
+#include "ui/top_layer.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 // "Ends the program": unwinds to main, which restores the terminal, prints the report (if any)
 // to stderr and exits with the code. Nothing else throws across modules.
@@ -36,10 +37,14 @@ struct Program {
     TimeState time;
     std::array<KeyHandler, 256> keyHandlers{};
 
-    scoring::ScoringState scoring;
-    log::LogState log;
-    keyer::KeyerState keyer;
-    setup::SetupState setupScreens;
+    ScoringState scoring;
+    LogState log;
+    KeyerState keyer;
+    SetupState setupScreens;
+
+    // The top layer's services for the loops below it; none until the top layer attaches.
+    const TopLayer* top = nullptr;
+    const TopLayer& Top() const { return top != nullptr ? *top : NoTopLayer(); }
 
     // Short names for the services.
     platform::TextScreen& screen() { return platform.screen; }
@@ -48,9 +53,9 @@ struct Program {
     platform::Files& files() { return platform.files; }
 };
 
-}  // namespace kelp::console
+}  // namespace kelp::ui
 
 namespace kelp {
-using console::Program;
-using console::ProgramExit;
+using ui::Program;
+using ui::ProgramExit;
 }  // namespace kelp

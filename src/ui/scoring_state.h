@@ -1,46 +1,32 @@
 #pragma once
-// The scoring records: the geography tables, the learned call exceptions, the points row, the
-// worked table with its marks, the band totals, the partial-check pane geometry and the rate
-// and band-change counters.
+// The scoring records: the geography tables, the learned call exceptions, the worked table with
+// its marks and the band totals (the rules' WorkedState), the partial-check pane geometry and
+// the rate and band-change counters.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/bounded_text.h"
+#include "rules/calls.h"
+#include "rules/worked.h"
 
-namespace kelp::scoring {
-
-struct CallException {
-    BoundedText<10> call;
-    std::uint8_t oblast = 0;
-};
-
-// Positions 1-10 call, 11-16 band marks, 17 QRA mark, 18 known mark.
-using WorkedRecord = std::array<char, 18>;
-
-struct Totals {
-    std::int32_t Qsos = 0, QsoPoints = 0, QraPoints = 0, ZonePoints = 0, OblastPoints = 0;
-};
+namespace kelp::ui {
 
 struct PaneGeometry {
     std::uint8_t firstRow = 2, lastIndex = 33, rowsPerColumn = 17;
 };
 
-struct ScoringState {
-    std::array<std::string, 10> OblastTable;   // one 52-character row per call-area digit
+// The points row, the worked table, the zone and oblast marks and the totals come from the
+// rules' WorkedState, so the rules score straight on this record.
+struct ScoringState : rules::WorkedState {
+    std::array<std::string, 10> OblastTable;     // one 52-character row per call-area digit
     std::array<BoundedText<2>, 90> OblastCodes;  // index 1..89
-    std::vector<CallException> CallExceptions;   // at most 25
-    std::array<std::uint8_t, 8> QsoPoints{0, 12, 11, 12, 13, 16, 19, 23};  // index 1..7
-    std::vector<WorkedRecord> WorkedTable;       // sorted by record text
-    std::array<std::array<std::uint8_t, 8>, 7> ZoneWorked{};  // [band 1..6][zone 1..7]
-    std::array<std::uint8_t, 90> OblastWorked{};              // index 1..89
-    std::array<Totals, 7> BandTotals{};                       // index 1..6
-    Totals Total;
+    rules::CallExceptions CallExceptions;        // at most 25
     PaneGeometry Pane;
     std::array<std::uint8_t, 11> MinuteCounters{};  // index 1..10 by MinuteSlot
     std::uint16_t Rate = 0;
     std::int8_t BandChanges = -1;  // -1: no QSO yet this hour
 };
 
-}  // namespace kelp::scoring
+}  // namespace kelp::ui

@@ -1,16 +1,11 @@
-#include "console/screen.h"
+#include "ui/screen.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
-#include "console/keys.h"
-#include "keyer/styles.h"
-#include "scoring/bands.h"
-#include "scoring/displays.h"
-#include "scoring/entry_check.h"
+#include "ui/keys.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 namespace {
 
@@ -25,7 +20,6 @@ constexpr char kHorizontalSingle = static_cast<char>(196);   // ─
 constexpr char kBottomRightSingle = static_cast<char>(217);  // ┘
 constexpr char kKeyTopLeft = static_cast<char>(213);         // ╒
 constexpr char kKeyBottomLeft = static_cast<char>(192);      // └
-constexpr char kFullBlock = static_cast<char>(219);          // █
 
 // The function-key bar: the left column of each key box (F1..F10, then Esc) and its label.
 struct FunctionKeyBox {
@@ -139,72 +133,6 @@ void AlarmBeep(Program& p, bool waitForKey) {
     }
 }
 
-void DrawMainScreen(Program& p, std::string_view title, int loggingMode) {
-    auto& s = p.screen();
-    ScreenBox(p, 1, 1, 80, 1, 0, 11);
-    // The title is cut to 64 characters, and where the screen ends: a longer text would wrap
-    // in the one-row window and wipe the row.
-    constexpr std::size_t kTitleColumn = 25;
-    s.GotoXY(kTitleColumn, 1);
-    s.Write(title.substr(0, std::min<std::size_t>(64, 80 - kTitleColumn)));
-    s.TextColor(7);
-    s.GotoXY(68, 1);
-    s.Write("Alt+H = HELP");
-
-    s.Window(2, 2, 80, 22);
-    s.TextBackground(1);
-    s.ClrScr();
-    DrawFrame(p, 22, 1, 53, 11, 7);
-    s.GotoXY(24, 2);
-    s.Write("Band QSOs  QSO  QRA  ZONE OBL");
-    s.GotoXY(35, 3);
-    s.Write("pts  pts  pts  pts");
-    for (int b = 1; b <= 6; ++b) {
-        s.GotoXY(24, 3 + b);
-        s.Write(scoring::BandName(b));
-    }
-    if (loggingMode == kOperating) {
-        s.TextColor(7);
-        s.GotoXY(13, 1);
-        s.Write("Rate:");
-        s.GotoXY(13, 2);
-        s.Write("QSOs/Hour");
-    } else {
-        s.TextColor(15);
-        s.GotoXY(13, 1);
-        s.Write("WRITELOG");
-        s.GotoXY(13, 2);
-        s.Write("  mode");
-    }
-    DrawFrame(p, 1, 11, 53, 21, 7);
-    s.GotoXY(3, 12);
-    s.Write("Mc  Md  UT      Station    Sent  Rec  QSO St Zn Ob");
-    s.TextColor(7);
-    s.GotoXY(6, 11);
-    s.Write(" " + p.setup.OwnCall.Str() + " log: ");
-
-    ScreenBox(p, 24, 11, 29, 11, 7, 1);
-    s.Write(" Sum");
-
-    s.Window(1, 1, 12, 4);
-    const int stripes[3] = {15, 9, 12};
-    for (int row = 0; row < 3; ++row) {
-        s.TextColor(stripes[row]);
-        s.GotoXY(1, row + 1);
-        s.Write(std::string(12, kFullBlock));
-    }
-}
-
-void DrawStatusLine(Program& p) {
-    DrawMainScreen(p, p.setup.ContestTitle.View(), p.setup.LoggingMode);
-    scoring::ShowMode(p, p.setup.Mode);
-    scoring::ShowBandTable(p);
-    ScreenBox(p, 3, 21, 53, 21, 7, 1);
-    p.screen().Write(" " + std::string(scoring::BandName(p.setup.Band)) + " " +
-                     std::string(scoring::ModeName(p.setup.Mode)) + "   :  :");
-    if (p.setup.SentSerial > 0) --p.setup.SentSerial;
-}
-
 void RestorePromptLine(Program& p) {
     auto& s = p.screen();
     s.Window(7, 22, 57, 22);
@@ -214,4 +142,4 @@ void RestorePromptLine(Program& p) {
     RestingColours(p);
 }
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

@@ -1,11 +1,11 @@
 #pragma once
-// Screen primitives and the fixed main screen: boxes, frames, key boxes, the function-key bar,
-// tones and the alarm, the main screen and the status line.
+// Screen primitives: boxes, frames, key boxes, the function-key bar, tones and the alarm, the
+// prompt line and the resting colours.
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
-namespace kelp::console {
+namespace kelp::ui {
 
 // The 16 text colours by number (backgrounds use 0..7).
 namespace colour {
@@ -24,12 +24,10 @@ void DrawFunctionKeyBar(Program& p, bool show);
 void Tone(Program& p, int hz, int ms);
 // The "113311" pattern; with waitForKey it then reads one key, and Alt+X ends the program.
 void AlarmBeep(Program& p, bool waitForKey);
-void DrawMainScreen(Program& p, std::string_view title, int loggingMode);
-void DrawStatusLine(Program& p);
 // Restores the log frame's bottom line under a prompt on row 22 (columns 7..57), then leaves
 // the resting colours (blue on light grey).
 void RestorePromptLine(Program& p);
 // The resting colour pair: light grey background, blue text.
 void RestingColours(Program& p);
 
-}  // namespace kelp::console
+}  // namespace kelp::ui

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kelp::setup {
+namespace kelp::ui {
 
 struct SetupState {
     std::uint8_t SetupStep = 1;   // next screen 1..8; 9+ done; 20 the previous-setup shortcut
@@ -11,4 +11,4 @@ struct SetupState {
     std::uint8_t LogExists = 0;   // an earlier log of the same station was found
 };
 
-}  // namespace kelp::setup
+}  // namespace kelp::ui

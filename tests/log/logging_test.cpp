@@ -28,7 +28,7 @@ struct LoggingTest : ::testing::Test {
     Program& p = t.p();
     LoggingTest() {
         p.setup.OwnCall = "UA3ABC";
-        p.setup.Mode = console::kModeCw;
+        p.setup.Mode = ui::kModeCw;
         p.setup.Band = 4;
         p.time.HourText = "12";
         p.time.MinuteText = "34";
@@ -66,7 +66,7 @@ TEST_F(LoggingTest, ForeignStationIsLoggedWithZeroAndCounted) {
 }
 
 TEST_F(LoggingTest, WritelogKeepsNoRate) {
-    p.setup.LoggingMode = console::kWritelog;
+    p.setup.LoggingMode = ui::kWritelog;
     Log("K1AR", "5");
     EXPECT_EQ(1, p.scoring.Total.Qsos);
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(0, p.scoring.MinuteCounters[slot]);

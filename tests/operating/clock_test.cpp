@@ -1,10 +1,10 @@
-#include "console/clock.h"
+#include "operating/clock.h"
 
 #include <gtest/gtest.h>
 
-#include "console/entry.h"
-#include "console/main_loop.h"
+#include "operating/main_loop.h"
 #include "support/harness.h"
+#include "ui/entry.h"
 
 namespace kelp::testing {
 namespace {
@@ -15,7 +15,7 @@ TEST(ClockTick, DrawsTheTimeAndAsksForANewPeriodAtTheFirstTickOfAnEmptyLog) {
     TestProgram t;
     t.fake.clock.Set(DateTime{2026, 12, 22, 9, 7, 5});
     t.keys().Type("N");
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.keys().Pending(), 0u) << "the NEW PERIOD question read the key";
     EXPECT_EQ(t.p().console.CycleEnd, 3);  // unchanged
     EXPECT_EQ(t.Text(11, 21, 8), "09 07 05");
@@ -25,7 +25,7 @@ TEST(ClockTick, DrawsTheTimeAndAsksForANewPeriodAtTheFirstTickOfAnEmptyLog) {
     EXPECT_EQ(t.p().scoring.BandChanges, -1);
     // The next tick in the same hour asks nothing.
     t.fake.clock.AdvanceMs(1000);
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.Text(17, 21, 2), "06");
 }
 
@@ -34,11 +34,11 @@ TEST(ClockTick, MidnightAsksAndThenReadsTheDateWhateverTheAnswer) {
         TestProgram t;
         t.fake.clock.Set(DateTime{2027, 3, 1, 23, 59, 59});
         t.p().time.LastHour = 23;
-        console::ClockTick(t.p());
+        operating::ClockTick(t.p());
         t.p().console.CycleEnd = 0;
         t.fake.clock.AdvanceMs(1000);
         t.keys().Type(answer);
-        console::ClockTick(t.p());
+        operating::ClockTick(t.p());
         EXPECT_EQ(t.p().time.DateText, "MAR.02") << answer;
         EXPECT_EQ(t.p().time.YearText, "2027");
         EXPECT_EQ(t.p().console.CycleEnd, answer[0] == 'Y' ? 2 : 0);
@@ -49,10 +49,10 @@ TEST(ClockTick, MinuteRolloverMovesTheSlot) {
     TestProgram t;
     t.fake.clock.Set(DateTime{2026, 12, 22, 10, 19, 59});
     t.p().time.LastHour = 10;
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.p().time.MinuteSlot, 10);
     t.fake.clock.AdvanceMs(1000);
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.p().time.MinuteText, "20");
     EXPECT_EQ(t.p().time.MinuteSlot, 1);
 }
@@ -60,7 +60,7 @@ TEST(ClockTick, MinuteRolloverMovesTheSlot) {
 TEST(DateFromClock, MonthTextAndCenturyOfANineteenYear) {
     TestProgram t;
     t.fake.clock.Set(DateTime{1998, 7, 4, 0, 0, 0});
-    console::DateFromClock(t.p());
+    operating::DateFromClock(t.p());
     EXPECT_EQ(t.p().time.DateText, "JUL.04");
     EXPECT_EQ(t.p().time.YearText, "2098");
 }
@@ -68,7 +68,7 @@ TEST(DateFromClock, MonthTextAndCenturyOfANineteenYear) {
 // The hand-entered time of WRITELOG mode.
 struct TimeEntry : ::testing::Test {
     TimeEntry() {
-        t.p().setup.LoggingMode = console::kWritelog;
+        t.p().setup.LoggingMode = ui::kWritelog;
         t.p().console.CycleEnd = 0;
     }
     void Edit(const char* lastHour, const char* lastMinute, std::string_view keysTyped) {
@@ -76,7 +76,7 @@ struct TimeEntry : ::testing::Test {
         t.p().time.LastLogMinute = lastMinute;
         t.p().time.MinuteText.Clear();
         t.keys().Type(keysTyped);
-        console::EditTime(t.p());
+        operating::EditTime(t.p());
     }
     TestProgram t;
 };
@@ -120,12 +120,12 @@ TEST_F(TimeEntry, HourFieldRules) {
     };
     for (const Case& c : cases) {
         TestProgram u;
-        u.p().setup.LoggingMode = console::kWritelog;
+        u.p().setup.LoggingMode = ui::kWritelog;
         u.p().console.CycleEnd = 0;
         u.p().console.LastLogHour = "12";
         u.p().time.LastLogMinute = "10";
         u.keys().Type(c.typed);
-        console::EditTime(u.p());
+        operating::EditTime(u.p());
         EXPECT_EQ(u.p().time.HourText, c.hour) << c.typed;
     }
 }
@@ -151,7 +151,7 @@ TEST(EditDate, ColumnRulesAndAcceptance) {
         .Extended(keys::kHome)
         .Type("5");
     t.keys().Key(13);
-    console::EditDate(t.p());
+    operating::EditDate(t.p());
     EXPECT_EQ(t.p().time.DateText, "FEB.17");
     EXPECT_EQ(t.p().time.YearText, "2026");
 }
@@ -159,7 +159,7 @@ TEST(EditDate, ColumnRulesAndAcceptance) {
 TEST(EditDate, AnIncompleteDateIsNotAccepted) {
     TestProgram t;
     t.keys().Type("\b").Key(27).Type("3").Key(27);
-    console::EditDate(t.p());
+    operating::EditDate(t.p());
     EXPECT_EQ(t.p().time.DateText, "FEB.02");
     EXPECT_EQ(t.p().time.YearText, "2003");
 }
@@ -174,14 +174,14 @@ TEST(ClockTick, TheNewPeriodQuestionWaitsWhileTheTransmitterIsKeyed) {
     TestProgram t;
     t.fake.clock.Set(platform::DateTime{2027, 3, 1, 23, 59, 59});
     t.p().time.LastHour = 23;
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     t.fake.clock.AdvanceMs(1000);  // midnight, in the middle of a message
     t.p().keyer.PttHeld = true;
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.p().time.LastHour, 23) << "no question while PTT is held";
     t.p().keyer.PttHeld = false;
     t.keys().Type("N");
-    console::ClockTick(t.p());
+    operating::ClockTick(t.p());
     EXPECT_EQ(t.keys().Pending(), 0u) << "asked at the first tick after the message";
     EXPECT_EQ(t.p().time.LastHour, 0);
     EXPECT_EQ(t.p().time.DateText, "MAR.02");

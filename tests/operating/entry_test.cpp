@@ -1,8 +1,9 @@
-#include "console/entry.h"
+#include "ui/entry.h"
 
 #include <gtest/gtest.h>
 
-#include "console/hotkeys.h"
+#include "operating/hotkeys.h"
+#include "operating/key_table.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -12,16 +13,16 @@ namespace {
 // question) and the key table filled.
 struct EntryFixture : ::testing::Test {
     EntryFixture() {
-        console::FillKeyHandlerTable(t.p());
+        operating::FillKeyHandlerTable(t.p());
         t.p().time.LastHour = 12;
         t.p().console.CycleEnd = 0;
     }
     // Handles every scripted key.
     void Press() {
-        while (t.keys().Pending() > 0) console::HandleKey(t.p());
+        while (t.keys().Pending() > 0) operating::HandleKey(t.p());
     }
     TestProgram t;
-    console::EntryLine& e = t.p().entry;
+    ui::EntryLine& e = t.p().entry;
 };
 
 TEST_F(EntryFixture, TypedCallShowsInTheCallFieldWithTheCursorBehindIt) {
@@ -110,13 +111,13 @@ TEST_F(EntryFixture, TabFromTheNumberFieldPutsTheCursorBehindTheCall) {
 }
 
 TEST_F(EntryFixture, EntryStateCountsFieldsAndCqMode) {
-    EXPECT_EQ(console::EntryState(t.p()), 0);
+    EXPECT_EQ(ui::EntryState(t.p()), 0);
     e.CallField = "A";
-    EXPECT_EQ(console::EntryState(t.p()), 1);
+    EXPECT_EQ(ui::EntryState(t.p()), 1);
     e.NumberField = "5";
-    EXPECT_EQ(console::EntryState(t.p()), 3);
+    EXPECT_EQ(ui::EntryState(t.p()), 3);
     t.p().setup.CqMode = 1;
-    EXPECT_EQ(console::EntryState(t.p()), 7);
+    EXPECT_EQ(ui::EntryState(t.p()), 7);
 }
 
 TEST_F(EntryFixture, QueueingKeysOfTheTableSetThePendingCommand) {
@@ -125,7 +126,7 @@ TEST_F(EntryFixture, QueueingKeysOfTheTableSetThePendingCommand) {
                                                   {'\\', 13}, {'_', 12}, {'|', 13}};
     for (auto [key, command] : cases) {
         t.p().console.PendingCommand = 0;
-        console::RunKeyHandler(t.p(), key);
+        ui::RunKeyHandler(t.p(), key);
         EXPECT_EQ(t.p().console.PendingCommand, command) << "key " << int(key);
     }
 }

@@ -1,25 +1,26 @@
-#include "console/hotkeys.h"
+#include "operating/hotkeys.h"
 
 #include <gtest/gtest.h>
 
-#include "console/entry.h"
-#include "console/help_text.h"
+#include "operating/help_text.h"
+#include "operating/key_table.h"
 #include "support/harness.h"
+#include "ui/entry.h"
 
 namespace kelp::testing {
 namespace {
 
 struct HotKeys : ::testing::Test {
     HotKeys() {
-        console::FillKeyHandlerTable(t.p());
+        operating::FillKeyHandlerTable(t.p());
         t.p().time.LastHour = 12;
         t.p().console.CycleEnd = 0;
     }
     void Press() {
-        while (t.keys().Pending() > 0 && t.p().console.CycleEnd == 0) console::HandleKey(t.p());
+        while (t.keys().Pending() > 0 && t.p().console.CycleEnd == 0) operating::HandleKey(t.p());
     }
     TestProgram t;
-    console::ConsoleState& c = t.p().console;
+    ui::ConsoleState& c = t.p().console;
 };
 
 TEST_F(HotKeys, HelpPagesDownTwiceAndStaysThenBackUp) {
@@ -38,8 +39,8 @@ TEST_F(HotKeys, HelpPagesDownTwiceAndStaysThenBackUp) {
     for (int i = 0; i < 5; ++i) {
         t.keys().Extended(presses[i]);
         Press();
-        EXPECT_EQ(t.Text(56, 2, 25).substr(0, console::kHelpText[firstLine[i]].size()),
-                  console::kHelpText[firstLine[i]])
+        EXPECT_EQ(t.Text(56, 2, 25).substr(0, operating::kHelpText[firstLine[i]].size()),
+                  operating::kHelpText[firstLine[i]])
             << "press " << i;
     }
 }
@@ -121,7 +122,7 @@ TEST_F(HotKeys, AltZTogglesAutoZoneAndAltWClearsTheStage) {
 }
 
 TEST_F(HotKeys, WritelogPlusLogsACompleteEntry) {
-    t.p().setup.LoggingMode = console::kWritelog;
+    t.p().setup.LoggingMode = ui::kWritelog;
     t.p().entry.CallField = "UA3DX";
     t.p().entry.NumberField = "3005";
     t.keys().Type("+");
@@ -130,7 +131,7 @@ TEST_F(HotKeys, WritelogPlusLogsACompleteEntry) {
 }
 
 TEST_F(HotKeys, WritelogBackspaceAtTheCallStartOpensTheTimeEntry) {
-    t.p().setup.LoggingMode = console::kWritelog;
+    t.p().setup.LoggingMode = ui::kWritelog;
     t.p().console.LastLogHour = "14";
     t.p().time.LastLogMinute = "10";
     t.keys().Type("A").Key(keys::kBackspace).Type("12");  // "12" is typed into the minutes

@@ -1,8 +1,10 @@
+#include "operating/main_screen.h"
+
 #include <gtest/gtest.h>
 
-#include "console/main_loop.h"
-#include "console/screen.h"
+#include "operating/main_loop.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 namespace {
@@ -61,7 +63,7 @@ TEST(MainScreen, StartsOnTheMainScreenWithTitleFramesAndStatusLine) {
 TEST(MainScreen, WritelogModeLabelsAndLongTitle) {
     TestProgram t;
     t.p().setup.ContestTitle = std::string(64, 'T');
-    console::DrawMainScreen(t.p(), std::string(70, 'X'), console::kWritelog);
+    operating::DrawMainScreen(t.p(), std::string(70, 'X'), ui::kWritelog);
     // Cut where the screen ends: column 80.
     EXPECT_EQ(t.Text(25, 1, 43), std::string(43, 'X'));
     EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = HELP");
@@ -72,8 +74,8 @@ TEST(MainScreen, WritelogModeLabelsAndLongTitle) {
 
 TEST(ScreenPrimitives, FrameWithAdjacentCornersHasNoLineBetween) {
     TestProgram t;
-    console::ScreenBox(t.p(), 1, 1, 80, 25, 0, 7);
-    console::DrawFrame(t.p(), 3, 3, 4, 5, 7);
+    ui::ScreenBox(t.p(), 1, 1, 80, 25, 0, 7);
+    ui::DrawFrame(t.p(), 3, 3, 4, 5, 7);
     EXPECT_EQ(static_cast<unsigned char>(t.screen().CharAt(3, 3)), 201);
     EXPECT_EQ(static_cast<unsigned char>(t.screen().CharAt(4, 3)), 184);
     EXPECT_EQ(static_cast<unsigned char>(t.screen().CharAt(3, 4)), 186);
@@ -83,7 +85,7 @@ TEST(ScreenPrimitives, FrameWithAdjacentCornersHasNoLineBetween) {
 
 TEST(ScreenPrimitives, FunctionKeyBarBoxesAndLabels) {
     TestProgram t;
-    console::DrawFunctionKeyBar(t.p(), true);
+    ui::DrawFunctionKeyBar(t.p(), true);
     // The key names sit in the top line of each box, the labels inside.
     // Neighbouring boxes share a column: F2's box starts where F1's ends.
     EXPECT_EQ(t.Text(9, 23, 6),
@@ -104,7 +106,7 @@ TEST(ScreenPrimitives, FunctionKeyBarBoxesAndLabels) {
 TEST(ScreenPrimitives, AlarmBeepPatternAndAltXWhileWaiting) {
     TestProgram t;
     t.keys().Type("A");
-    EXPECT_FALSE(CatchExit([&] { console::AlarmBeep(t.p(), true); }).exited);
+    EXPECT_FALSE(CatchExit([&] { ui::AlarmBeep(t.p(), true); }).exited);
     const auto& ev = t.fake.speaker.events;
     ASSERT_EQ(ev.size(), 12u);
     const int lengths[] = {30, 30, 90, 90, 30, 30};
@@ -113,7 +115,7 @@ TEST(ScreenPrimitives, AlarmBeepPatternAndAltXWhileWaiting) {
         EXPECT_EQ((ev[2 * i + 1].us - ev[2 * i].us) / 1000, lengths[i]);
     }
     t.keys().Extended(keys::kAltX);
-    auto r = CatchExit([&] { console::AlarmBeep(t.p(), true); });
+    auto r = CatchExit([&] { ui::AlarmBeep(t.p(), true); });
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.code, 0);
 }
@@ -122,7 +124,7 @@ TEST(CheckMemory, StopsBelowTheReserveAndPassesAtIt) {
     TestProgram t;
     t.fake.memory.freeBytes = 63999;
     t.keys().SetHorizonMs(10000);
-    auto r = CatchExit([&] { console::CheckMemory(t.p()); });
+    auto r = CatchExit([&] { operating::CheckMemory(t.p()); });
     EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(t.fake.speaker.events.at(0).hz, 880);
@@ -130,7 +132,7 @@ TEST(CheckMemory, StopsBelowTheReserveAndPassesAtIt) {
 
     TestProgram u;
     u.fake.memory.freeBytes = 64000;
-    EXPECT_FALSE(CatchExit([&] { console::CheckMemory(u.p()); }).exited);
+    EXPECT_FALSE(CatchExit([&] { operating::CheckMemory(u.p()); }).exited);
     EXPECT_EQ(u.p().console.QsoCapacity, 0u);
 }
 

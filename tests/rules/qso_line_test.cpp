@@ -1,11 +1,11 @@
 // The QSO line and the QSO list record: columns, the one-digit points shift, reading a record.
-#include "log/qso_line.h"
+#include "rules/qso_line.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-namespace kelp::log {
+namespace kelp::rules {
 namespace {
 
 using Points = std::array<BoundedText<2>, 4>;
@@ -120,4 +120,4 @@ TEST(QsoRecord, LineOfARecordCarriesItsPointsAndTheYear) {
 }
 
 }  // namespace
-}  // namespace kelp::log
+}  // namespace kelp::rules
