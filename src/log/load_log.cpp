@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "log/log_file.h"
 #include "log/open_log.h"
@@ -12,6 +13,7 @@
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
 #include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -23,6 +25,9 @@ using rules::BuildQsoRecord;
 using rules::QsoFields;
 
 constexpr std::size_t kLineLimit = 78;
+// A QSO line with a one-digit points column has 70 characters, with two digits 71.
+constexpr std::size_t kShortestQsoLine = 70;
+using namespace ui::colour;  // NOLINT: the colour names
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
 
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.
@@ -53,6 +58,26 @@ void TakeLastSentExchange(Program& p, bool sentSeen) {
     p.console.LastSentExchange = exchange;
     TakeSentExchange(p, exchange);
     scoring::StepSerial(p, +1);
+}
+
+bool EndsInLineEnd(std::string_view text) {
+    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
+}
+
+// A last line without a line end is the part of a QSO line that a write cut short (a full
+// disk, a power cut) unless every column is there: the operator was told that QSO was not
+// written, so it must not come back.
+bool IsTornLine(std::string_view line) {
+    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
+}
+
+void TellTornLine(Program& p, const std::string& backup) {
+    ui::ScreenBox(p, 8, 17, 79, 17, kRed, kWhite);
+    p.screen().Write(" A cut last line is not loaded as a QSO; " + backup + " keeps it. KEY..");
+    ui::AlarmBeep(p, false);
+    // The message stays until the next screen replaces it.
+    ui::ReadKey(p);
+    ui::RestingColours(p);
 }
 
 }  // namespace
@@ -126,7 +151,10 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
-    for (std::string& line : platform::SplitLines(contents)) {
+    std::vector<std::string> lines = platform::SplitLines(contents);
+    const bool torn = !lines.empty() && !EndsInLineEnd(contents) && IsTornLine(lines.back());
+    if (torn) lines.pop_back();
+    for (std::string& line : lines) {
         if (line.size() > kLineLimit) line.resize(kLineLimit);
         if (rules::IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
@@ -138,6 +166,8 @@ void LoadLog(Program& p) {
     // complete log, the old one until the new one is in place.
     if (int error = p.files().ReplaceAtomic(log, state.newLog))
         throw ProgramExit{1, FileErrorReport("Cannot write", log, error)};
+
+    if (torn) TellTornLine(p, backup);
 
     if (!state.lastCall.empty())
         p.console.LastLoggedCall =

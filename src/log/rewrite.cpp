@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "log/log_behind.h"
 #include "log/log_file.h"
 #include "log/replay_steps.h"
 #include "platform/text.h"
@@ -88,7 +89,9 @@ void RewriteLog(Program& p) {
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
-    p.log.AppendFailed = false;
+    p.log.Behind = 0;
+    p.log.WholeLogDue = false;
+    ShowLogBehind(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
     s.TextBackground(kBlue);

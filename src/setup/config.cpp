@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "keyer/morse.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -215,6 +216,8 @@ void ConfirmQuit(Program& p) {
         ui::RestorePromptLine(p);
         return;
     }
+    // QSOs the log file lacks would end with the program: it stays until they are written.
+    if (!log::CatchUpOrTell(p)) return;
     WriteConfiguration(p);
     ShowFarewell(p);
     ui::ScreenBox(p, 1, 21, 80, 21, 0, 7);
