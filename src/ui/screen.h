@@ -1,7 +1,6 @@
 #pragma once
 // Screen primitives: boxes, frames, key boxes, the function-key bar, tones and the alarm, the
 // prompt line and the resting colours.
-#include <string_view>
 
 #include "ui/program.h"
 
