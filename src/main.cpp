@@ -6,9 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "console/main_loop.h"
-#include "console/program.h"
 #include "keyer/morse.h"
+#include "operating/main_loop.h"
 #include "platform/linux/audio.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
@@ -22,6 +21,7 @@
 #include "platform/options.h"
 #include "platform/posix_files.h"
 #include "platform/tone_output.h"
+#include "ui/program.h"
 
 #ifndef KELP_VERSION
 #define KELP_VERSION "0.1.0"
@@ -97,7 +97,7 @@ int Run(LinuxPlatform& machine, std::string& report) {
                                 [&machine] { machine.keyboard.Collect(); });
     int code = 0;
     try {
-        kelp::console::ProgramMain(program);
+        kelp::operating::ProgramMain(program);
     } catch (const kelp::ProgramExit& exit) {
         code = exit.code;
         report = exit.report;
