@@ -34,7 +34,13 @@ void RunSetupStep(Program& p) {
             if (p.setup.OwnCall.View() != remembered) p.setup.SentExchange.Clear();
             log::LookUpLog(p);
             if (s.KnownItems < 5) s.SetupStep = 2;
-            if (s.SetupStep < 20) scoring::AskOwnZone(p);
+            // The shortcut skips the own-zone prompt, not the points of the stored own zone:
+            // they must be in place before the log is replayed.
+            if (s.SetupStep < 20) {
+                scoring::AskOwnZone(p);
+            } else {
+                scoring::LoadPoints(p);
+            }
             break;
         }
         case 2:
