@@ -107,7 +107,11 @@ void RunSetup(Program& p) {
     if (s.SetupStep == 20 && p.setup.CategoryText.empty()) setup::FillEntryTexts(p);
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
-    if (s.SetupStep < 20 || p.setup.SentExchange.empty()) log::SentNumberPrompt(p);
+    if (s.SetupStep < 20 || p.setup.SentExchange.empty()) {
+        log::SentNumberPrompt(p);
+    } else {
+        log::KeepSentNumber(p);
+    }
     keyer::SetUpCwPort(p);
 }
 

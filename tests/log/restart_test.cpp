@@ -97,5 +97,29 @@ TEST(Restart, TheShortcutWarnsOfAMissingPointsFile) {
     EXPECT_FALSE(t.fake.FileExists("UA3DX.bak")) << "ended before the log was opened";
 }
 
+// With the prompt skipped, the stored exchange gives the serial as well as the zone.
+TEST(Restart, TheShortcutSendsTheStoredSerial) {
+    TestProgram first;
+    FirstStart(first.keys());
+    first.keys().Extended(keys::kAltQ).Type("Y");
+    ASSERT_EQ(RunScenario(first), 0) << first.Dump();
+
+    struct Case {
+        const char* stored;
+        const char* sent;
+    };
+    for (const Case& c : {Case{"2057", "2057 "}, Case{"3123", "3123 "}, Case{"25", "2005 "},
+                          Case{"22345", "22345"}}) {
+        TestProgram t;
+        t.fake.WriteFile("KELP.ini", WithExchangeLine(first.fake.ReadFile("KELP.ini"), c.stored));
+        t.fake.WriteFile("UA3DX.log", first.fake.ReadFile("UA3DX.log"));
+        t.keys().Key(keys::kCtrlEnter).Type("Y").After(1000).Type("RA3DAA 007");
+        t.keys().Key(keys::kEnter).Extended(keys::kAltQ).Type("Y");
+        EXPECT_EQ(RunScenario(t), 0) << c.stored << t.Dump();
+        ASSERT_EQ(t.p().log.QsoCount(), 1u) << c.stored;
+        EXPECT_EQ(t.p().log.QsoList[0].substr(30, 5), c.sent) << c.stored;
+    }
+}
+
 }  // namespace
 }  // namespace kelp::testing
