@@ -416,8 +416,11 @@ void HandleKey(Program& p) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
         if (c.CycleEnd > 0) return;
+        // A tick that ends the cycle (Y to the NEW PERIOD question) ends it before the next key
+        // is read: read here, that key would go into the entry line that the new cycle clears.
         do {
             ClockTick(p);
+            if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));
         c.StopSending = 0;
     } else {

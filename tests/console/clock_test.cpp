@@ -45,6 +45,24 @@ TEST(ClockTick, MidnightAsksAndThenReadsTheDateWhateverTheAnswer) {
     }
 }
 
+// On the main screen: Y to the midnight question starts the new period, and the key typed right
+// after it is the first of the next call, not lost with the old entry line.
+TEST(ClockTick, TheKeyAfterTheMidnightAnswerGoesIntoTheEntryLine) {
+    TestProgram t;
+    t.p().setup.OwnCall = "UA3DX";
+    t.fake.clock.Set(DateTime{2027, 3, 1, 23, 59, 58});
+    auto& k = t.keys();
+    // The setup of a first start in SB, then N to the question of the first tick.
+    k.Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Key(keys::kEnter);
+    k.Type("Ann").Key(keys::kEnter).Key(keys::kEnter).Type("X").Key(keys::kEnter);
+    k.Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter).Type("N");
+    k.After(3000).Type("Y").Type("RK3AA");
+    EXPECT_EQ(RunScenario(t), -1) << t.Dump();
+    EXPECT_EQ(t.p().time.DateText, "MAR.02");
+    EXPECT_EQ(t.p().entry.CallField.View(), "RK3AA") << t.Dump();
+    EXPECT_EQ(t.Text(20, 21, 6), "RK3AA ");
+}
+
 TEST(ClockTick, MinuteRolloverMovesTheSlot) {
     TestProgram t;
     t.fake.clock.Set(DateTime{2026, 12, 22, 10, 19, 59});
