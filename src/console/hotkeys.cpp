@@ -283,7 +283,7 @@ const KeyRow kExtendedKeys[] = {
     {scan::kAltA, scan::kAltA, CwOperating, keyer::EditAutoCqPause},
     {scan::kAltS, scan::kAltS, CwOperating, keyer::EditSpeed},
     {scan::kAltD, scan::kAltD, Always, AltDKey},
-    {scan::kAltH, scan::kAltH, Always, [](Program& p) { ToggleHelp(p, false); }},
+    {scan::kAltH, scan::kAltH, Always, [](Program& p) { ToggleHelp(p); }},
     {scan::kAltJ, scan::kAltJ, Always, [](Program& p) { scoring::StepSerial(p, +1); }},
     {scan::kCtrlPgUp, scan::kCtrlPgUp, Always, [](Program& p) { scoring::StepSerial(p, +1); }},
     {scan::kCtrlPgDn, scan::kCtrlPgDn, Always, [](Program& p) { scoring::StepSerial(p, -1); }},
@@ -326,11 +326,6 @@ void Dispatch(Program& p, const KeyRow (&table)[N], std::uint8_t code) {
     }
 }
 
-void WriteHelpHint(Program& p) {
-    p.screen().GotoXY(68 - 55 + 1, 1);
-    p.screen().Write("Alt+H = Help");
-}
-
 }  // namespace
 
 void ShowHelp(Program& p) {
@@ -361,8 +356,7 @@ bool AskNewPeriod(Program& p) {
 
 void CloseHelp(Program& p, bool forOblastKey) {
     p.console.HelpShown = 0;
-    ScreenBox(p, 55, 1, 80, 1, 0, 7);
-    WriteHelpHint(p);
+    RestoreHelpHint(p);
     if (forOblastKey) ScreenBox(p, 55, 15, 80, 19, 1, 1);
 }
 
@@ -376,12 +370,11 @@ void PageHelp(Program& p, bool down) {
     ShowHelp(p);
 }
 
-void ToggleHelp(Program& p, bool firstFormOnClose) {
+void ToggleHelp(Program& p) {
     auto& c = p.console;
     if (c.HelpShown) {
         c.HelpShown = 0;
-        ScreenBox(p, 55, 1, 80, 1, 0, 7);
-        if (firstFormOnClose) WriteHelpHint(p);
+        RestoreHelpHint(p);
         if (c.RightPane == 1) {
             c.RightPane = 2;
             scoring::ShowOblasts(p);

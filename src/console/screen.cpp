@@ -14,6 +14,10 @@ namespace kelp::console {
 
 namespace {
 
+// The help hint on the title row, and the left edge of the right-hand pane below it.
+constexpr std::string_view kHelpHint = "Alt+H = HELP";
+constexpr int kHintColumn = 68, kRightPaneLeft = 55;
+
 // Code page 437 line characters.
 constexpr char kTopLeftDouble = static_cast<char>(201);      // ╔
 constexpr char kHorizontalDouble = static_cast<char>(205);   // ═
@@ -139,6 +143,12 @@ void AlarmBeep(Program& p, bool waitForKey) {
     }
 }
 
+void RestoreHelpHint(Program& p) {
+    ScreenBox(p, kRightPaneLeft, 1, 80, 1, 0, 7);
+    p.screen().GotoXY(kHintColumn - kRightPaneLeft + 1, 1);
+    p.screen().Write(kHelpHint);
+}
+
 void DrawMainScreen(Program& p, std::string_view title, int loggingMode) {
     auto& s = p.screen();
     ScreenBox(p, 1, 1, 80, 1, 0, 11);
@@ -148,8 +158,8 @@ void DrawMainScreen(Program& p, std::string_view title, int loggingMode) {
     s.GotoXY(kTitleColumn, 1);
     s.Write(title.substr(0, std::min<std::size_t>(64, 80 - kTitleColumn)));
     s.TextColor(7);
-    s.GotoXY(68, 1);
-    s.Write("Alt+H = HELP");
+    s.GotoXY(kHintColumn, 1);
+    s.Write(kHelpHint);
 
     s.Window(2, 2, 80, 22);
     s.TextBackground(1);

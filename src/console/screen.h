@@ -25,6 +25,9 @@ void Tone(Program& p, int hz, int ms);
 // The "113311" pattern; with waitForKey it then reads one key, and Alt+X ends the program.
 void AlarmBeep(Program& p, bool waitForKey);
 void DrawMainScreen(Program& p, std::string_view title, int loggingMode);
+// The right end of the title row as the main screen draws it ("Alt+H = HELP" at column 68),
+// where the help's paging hint or the message editor's title stood.
+void RestoreHelpHint(Program& p);
 void DrawStatusLine(Program& p);
 // Restores the log frame's bottom line under a prompt on row 22 (columns 7..57), then leaves
 // the resting colours (blue on light grey).

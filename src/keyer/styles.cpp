@@ -198,7 +198,7 @@ void KeyboardSender(Program& p) {
                     console::ClearEntry(p);
                     break;
                 case scan::kAltH:
-                    console::ToggleHelp(p, false);
+                    console::ToggleHelp(p);
                     break;
                 case scan::kPgUp:
                 case scan::kPgDn:

@@ -4,6 +4,7 @@
 
 #include "console/entry.h"
 #include "console/main_loop.h"
+#include "console/screen.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -106,6 +107,17 @@ TEST_F(TimeEntry, MinutesThatGoBackCarryTheHourWithTheAlarm) {
     EXPECT_EQ(t.p().console.LastLogHour, "14");
     EXPECT_EQ(t.fake.speaker.events.at(0).hz, 540);
     EXPECT_EQ(t.Text(11, 21, 2), "14");
+}
+
+// The minute field sits between the clock's two colons; editing it leaves both in place.
+TEST_F(TimeEntry, TheMinuteEditorKeepsTheClockColons) {
+    console::DrawStatusLine(t.p());
+    for (const char* typed : {"05", "5\r",
+                              "\x1b"
+                              "5\t"}) {
+        Edit("13", "50", typed);
+        EXPECT_EQ(t.Text(13, 21, 4), ":05:") << typed;
+    }
 }
 
 TEST_F(TimeEntry, PastMidnightAsksTheDateAndThenTheNewPeriod) {

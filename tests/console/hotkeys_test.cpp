@@ -4,6 +4,7 @@
 
 #include "console/entry.h"
 #include "console/help_text.h"
+#include "console/screen.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -61,7 +62,26 @@ TEST_F(HotKeys, HelpAndOblastPanesMoveBetweenTheirFourStates) {
     Press();
     EXPECT_EQ(c.HelpShown, 0);
     EXPECT_EQ(c.RightPane, 2);
-    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = Help");
+    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = HELP");
+}
+
+// Whichever key closes the help, the title row comes back as the main screen drew it.
+TEST_F(HotKeys, EveryWayOfClosingTheHelpRestoresTheTitleRow) {
+    console::DrawMainScreen(t.p(), "THE GRAND KELP CUP CW CONTEST", console::kOperating);
+    const std::string drawn = t.Row(1);
+    ASSERT_NE(drawn.find("Alt+H = HELP"), std::string::npos);
+    for (const std::uint8_t closing : {keys::kAltH, keys::kAltO}) {
+        t.keys().Extended(keys::kAltH);
+        Press();
+        ASSERT_EQ(c.HelpShown, 1);
+        ASSERT_NE(t.Row(1), drawn);
+        t.keys().Extended(closing);
+        Press();
+        EXPECT_EQ(c.HelpShown, 0) << int{closing};
+        EXPECT_EQ(t.Row(1), drawn) << int{closing};
+        EXPECT_EQ(t.Fg(68, 1), 7) << int{closing};
+        EXPECT_EQ(t.Bg(68, 1), 0) << int{closing};
+    }
 }
 
 TEST_F(HotKeys, NewPeriodQuestionRestoresTheFrameLine) {
