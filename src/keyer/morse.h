@@ -38,8 +38,9 @@ void KeyTypedCharacter(Program& p, char c);
 void ChangeSpeed(Program& p, int direction);
 // The WpM figure of speed step 1..25 ("" outside).
 std::string_view WpmLabel(int step);
-// The dot time of speed step 1..25 in ms (steps outside are taken as the nearest end).
-int DotTimeMs(int step);
+// The dot time of speed step 1..25 in microseconds, 1200 / WpM ms (steps outside are taken
+// as the nearest end).
+std::int64_t DotTimeUs(int step);
 // A plain wait of `ms` on the keying timeline (the PTT delay).
 void WaitMilliseconds(Program& p, int ms);
 // `count` plain waits of one dot time at `step` on the keying timeline (word gaps).

@@ -238,7 +238,7 @@ void KeyboardSender(Program& p) {
                 leave = true;
                 break;
             case ' ': {
-                const std::int64_t dot = std::int64_t{DotTimeMs(p.setup.SpeedStep)} * 1000;
+                const std::int64_t dot = DotTimeUs(p.setup.SpeedStep);
                 p.clock().SleepUntilUs(p.clock().MonotonicUs() + 6 * dot);
                 break;
             }
