@@ -43,12 +43,14 @@ constexpr std::int64_t ParisDotTimeUs(int wpm) {
 
 // Speed steps 1..25, fastest first; each keys the speed its label shows.
 constexpr std::array<SpeedEntry, 25> kSpeedTable{{
-    {ParisDotTimeUs(50), "50"}, {ParisDotTimeUs(48), "48"}, {ParisDotTimeUs(46), "46"}, {ParisDotTimeUs(44), "44"},
-    {ParisDotTimeUs(42), "42"}, {ParisDotTimeUs(40), "40"}, {ParisDotTimeUs(38), "38"}, {ParisDotTimeUs(36), "36"},
-    {ParisDotTimeUs(34), "34"}, {ParisDotTimeUs(32), "32"}, {ParisDotTimeUs(30), "30"}, {ParisDotTimeUs(28), "28"},
-    {ParisDotTimeUs(26), "26"}, {ParisDotTimeUs(24), "24"}, {ParisDotTimeUs(22), "22"}, {ParisDotTimeUs(20), "20"},
-    {ParisDotTimeUs(18), "18"}, {ParisDotTimeUs(16), "16"}, {ParisDotTimeUs(14), "14"}, {ParisDotTimeUs(12), "12"},
-    {ParisDotTimeUs(10), "10"}, {ParisDotTimeUs(9), "9"},   {ParisDotTimeUs(8), "8"},   {ParisDotTimeUs(7), "7"},
+    {ParisDotTimeUs(50), "50"}, {ParisDotTimeUs(48), "48"}, {ParisDotTimeUs(46), "46"},
+    {ParisDotTimeUs(44), "44"}, {ParisDotTimeUs(42), "42"}, {ParisDotTimeUs(40), "40"},
+    {ParisDotTimeUs(38), "38"}, {ParisDotTimeUs(36), "36"}, {ParisDotTimeUs(34), "34"},
+    {ParisDotTimeUs(32), "32"}, {ParisDotTimeUs(30), "30"}, {ParisDotTimeUs(28), "28"},
+    {ParisDotTimeUs(26), "26"}, {ParisDotTimeUs(24), "24"}, {ParisDotTimeUs(22), "22"},
+    {ParisDotTimeUs(20), "20"}, {ParisDotTimeUs(18), "18"}, {ParisDotTimeUs(16), "16"},
+    {ParisDotTimeUs(14), "14"}, {ParisDotTimeUs(12), "12"}, {ParisDotTimeUs(10), "10"},
+    {ParisDotTimeUs(9), "9"},   {ParisDotTimeUs(8), "8"},   {ParisDotTimeUs(7), "7"},
     {ParisDotTimeUs(6), "6"},
 }};
 
@@ -83,8 +85,18 @@ void MessageDot(Program& p, const std::uint8_t& speedStep, bool interruptible) {
     if (interruptible && p.keyboard().KeyWaiting()) HandleKeyWhileSending(p);
 }
 
+// The key never goes down before the transmitter's PTT relay has closed: from idle the line
+// goes to PTT first, and the key waits on the timeline until the PTT delay has passed since
+// PTT rose, whichever path raised it.
 void KeyDown(Program& p) {
-    SetLine(p, p.keyer.LineKeyDown);
+    auto& k = p.keyer;
+    if (!k.PttHeld) SetLine(p, k.LinePtt);
+    const std::int64_t ready = k.PttRaisedUs + std::int64_t{p.setup.PttDelayMs} * 1000;
+    if (k.DeadlineUs < ready) {
+        k.DeadlineUs = ready;
+        p.clock().SleepUntilUs(ready);
+    }
+    SetLine(p, k.LineKeyDown);
     if (p.console.SoundOn) p.platform.speaker.ToneOn(kSidetoneHz);
 }
 
@@ -168,7 +180,9 @@ void SetUpCwPort(Program& p) {
 }
 
 void SetLine(Program& p, std::uint8_t value) {
-    p.keyer.PttHeld = value != p.keyer.LineIdle;
+    const bool held = value != p.keyer.LineIdle;
+    if (held && !p.keyer.PttHeld) p.keyer.PttRaisedUs = p.clock().MonotonicUs();
+    p.keyer.PttHeld = held;
     if (p.keyer.PortOpen) p.platform.port.Write(value);
 }
 

@@ -22,7 +22,8 @@ void InitMorseTable(Program& p);
 // Opens the port CwPort names, computes the three line values and writes LineIdle. A port that
 // cannot be opened is told once on screen and then treated as NONE.
 void SetUpCwPort(Program& p);
-// Writes one of the three line values; nothing without an open port.
+// Writes one of the three line values; nothing without an open port. The moment the line
+// leaves idle is kept: the key goes down only once the PTT delay has passed since then.
 void SetLine(Program& p, std::uint8_t value);
 // The line back to idle and the tone off: on every way out of the program.
 void ReleaseLine(Program& p);

@@ -37,10 +37,9 @@ TEST(SpeedTable, StepsKeyTheSpeedTheirLabelsShow) {
         std::int64_t dotUs;
         const char* label;
     };
-    for (const Case& c :
-         {Case{1, 24'000, "50"}, Case{5, 28'571, "42"}, Case{8, 33'333, "36"},
-          Case{10, 37'500, "32"}, Case{16, 60'000, "20"}, Case{22, 133'333, "9"},
-          Case{24, 171'429, "7"}, Case{25, 200'000, "6"}}) {
+    for (const Case& c : {Case{1, 24'000, "50"}, Case{5, 28'571, "42"}, Case{8, 33'333, "36"},
+                          Case{10, 37'500, "32"}, Case{16, 60'000, "20"}, Case{22, 133'333, "9"},
+                          Case{24, 171'429, "7"}, Case{25, 200'000, "6"}}) {
         EXPECT_EQ(keyer::DotTimeUs(c.step), c.dotUs) << c.step;
         EXPECT_EQ(keyer::WpmLabel(c.step), c.label) << c.step;
     }
@@ -58,6 +57,7 @@ TEST(SpeedTable, StepsKeyTheSpeedTheirLabelsShow) {
 struct KeyMessageCharacter : KeyerTest {
     KeyMessageCharacter() {
         keyer::SetLine(p(), p().keyer.LinePtt);
+        p().keyer.PttRaisedUs = -1'000'000;
         Clear();
     }
 };
@@ -182,6 +182,44 @@ TEST_F(KeyMessageCharacter, SoundOffKeysTheLineWithoutTone) {
     for (const auto& e : t.fake.speaker.events) EXPECT_EQ(e.hz, 0);
 }
 
+// Whichever path keys, the key goes down only once the PTT delay (25 ms) has passed since PTT
+// rose: from an idle line PTT comes first; PTT raised 10 ms ago waits the 15 ms left; PTT held
+// longer adds no wait.
+TEST_F(KeyerTest, TheKeyWaitsForThePttDelayInBothForms) {
+    struct Case {
+        const char* what;
+        std::int64_t raisedAgoUs;  // -1: the line is idle
+        Seq line;
+    };
+    const Case cases[] = {
+        {"idle", -1, {{0, kPtt}, {25, kDown}, {85, kPtt}}},
+        {"PTT 10 ms ago", 10'000, {{15, kDown}, {75, kPtt}}},
+        {"PTT 1 s ago", 1'000'000, {{0, kDown}, {60, kPtt}}},
+    };
+    for (const bool typed : {false, true}) {
+        for (const Case& c : cases) {
+            t.fake.port.events.clear();
+            keyer::SetLine(p(), p().keyer.LineIdle);
+            if (c.raisedAgoUs >= 0) {
+                keyer::SetLine(p(), p().keyer.LinePtt);
+                p().keyer.PttRaisedUs = NowUs() - c.raisedAgoUs;
+            }
+            Clear();
+            const std::int64_t start = NowUs();
+            keyer::BeginKeying(p());
+            std::uint8_t step = 16;
+            if (typed)
+                keyer::KeyTypedCharacter(p(), 'E');
+            else
+                keyer::KeyMessageCharacter(p(), 'E', step, true);
+            keyer::EndKeying(p());
+            Seq line = Line();
+            for (auto& [ms, value] : line) ms -= static_cast<double>(start) / 1000.0;
+            EXPECT_EQ(line, c.line) << c.what << (typed ? ", typed" : ", message");
+        }
+    }
+}
+
 TEST(SetUpCwPort, LineValuesForSerialAndParallelPorts) {
     struct Case {
         int port;
@@ -214,7 +252,7 @@ TEST(SetUpCwPort, NoneOpensNothingButKeyingKeepsItsTiming) {
     EXPECT_EQ(t.fake.port.openedPort, 0);
     EXPECT_TRUE(t.fake.port.events.empty());
     EXPECT_EQ(t.fake.speaker.events.size(), 2u);
-    EXPECT_EQ(t.fake.clock.MonotonicUs(), 240'000);
+    EXPECT_EQ(t.fake.clock.MonotonicUs(), 25'000 + 240'000) << "the PTT delay, then E";
 }
 
 TEST(SetUpCwPort, APortThatCannotBeOpenedIsToldOnceAndActsAsNone) {

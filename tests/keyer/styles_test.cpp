@@ -180,6 +180,29 @@ TEST_F(Styles, KeyboardSenderKeysTypedCharactersWithWordGaps) {
     EXPECT_EQ(e.back().value, kIdle);
 }
 
+// Enter sends "DE" and the own call and lets the line go idle; the next typed letter raises
+// PTT again, and the key goes down only after the PTT delay. A letter typed at once on
+// entering the sender waits for the delay too.
+TEST_F(Styles, KeyboardSenderKeysOnlyAfterThePttDelay) {
+    t.keys().Type("E").Key(13).At(5000).Type("E").Key(keys::kEsc);
+    keyer::KeyboardSender(p());
+    EXPECT_EQ(Keyed(), "E DE UA9XX E");
+    const auto& e = t.fake.port.events;
+    std::vector<std::int64_t> leads;  // from each rise of PTT out of idle to the next key-down
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        if (e[i].value != kPtt || (i > 0 && e[i - 1].value != kIdle)) continue;
+        for (std::size_t j = i + 1; j < e.size(); ++j) {
+            if (e[j].value == kIdle) break;
+            if (e[j].value == kDown) {
+                leads.push_back(e[j].us - e[i].us);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(leads.size(), 2u) << "the sender's start, the letter after DE";
+    for (std::int64_t lead : leads) EXPECT_GE(lead, 25'000);
+}
+
 TEST_F(Styles, KeyboardSenderPlusWithBothFieldsLogsAndLeaves) {
     p().entry.CallField = "UA3DX";
     p().entry.NumberField = "3005";
