@@ -239,9 +239,8 @@ void LoadTexts(Program& p) {
 void SendMessage(Program& p, std::string_view text, bool interruptible) {
     if (!Sending(p) || text.empty()) return;
     auto& k = p.keyer;
-    // PTT before the timeline starts: the delay below then ends exactly when PTT is ready.
-    SetLine(p, k.LinePtt);
     BeginKeying(p);
+    SetLine(p, k.LinePtt);
     WaitMilliseconds(p, p.setup.PttDelayMs);
     SwitchModeByContent(p, text);
     p.console.PendingCommand = 0;
