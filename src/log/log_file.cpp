@@ -7,6 +7,7 @@
 #include <string>
 
 #include "log/qso_line.h"
+#include "log/side_file.h"
 #include "platform/text.h"
 #include "scoring/bands.h"
 
@@ -145,6 +146,8 @@ void WriteScoreTable(Program& p) {
         if (int e = p.files().ReplaceAtomic(name, LogTextFromList(p))) EndWithIoError(name, e);
         p.log.AppendFailed = false;
     }
+    for (SideFile* side : SideFiles(p))
+        if (side->stale) WriteSideFile(p, *side);
     if (int e = p.files().AppendSync(name, ScoreTableText(p))) EndWithIoError(name, e);
 }
 

@@ -8,7 +8,9 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "log/log_file.h"
+#include "log/portable_notes.h"
 #include "log/qso_line.h"
+#include "log/side_file.h"
 #include "scoring/bands.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -102,6 +104,7 @@ void LogQso(Program& p) {
     if (p.setup.LoggingMode == console::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
+    p.scoring.PortableTaught = {};
     if (scoring::IsRussianCall(entry.CallField.View())) {
         scoring::ScoreQso(p);
         entry.CallField.PadTo(kCallWidth);
@@ -124,6 +127,8 @@ void LogQso(Program& p) {
     f.date = p.time.DateText.View();
     // The record goes in first: a write that fails is made good from the list.
     log.QsoList.push_back(BuildQsoRecord(f));
+    // What the portable rule learned is on disk before the line that needs it.
+    AppendSideLine(p, log.Portable, PortableNote(p));
     WriteQso(p, line);
 
     if (band != log.LastBand) {

@@ -135,18 +135,20 @@ void LoadExceptions(Program& p) {
     list.clear();
     std::string contents;
     const int error = p.files().ReadAll(std::string(kExceptionsFile), contents);
+    p.scoring.FileExceptions = 0;
     if (error == ENOENT) return;
     if (error != 0) {
         throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " +
                                  std::string(kExceptionsFile) + ": " + platform::ErrorText(error)};
     }
     for (const std::string& line : platform::SplitLines(contents)) {
-        if (list.size() >= kMaxCallExceptions) break;
+        if (list.size() >= kMaxFileExceptions) break;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         CallException entry;
         if (ParseExceptionLine(line, entry)) list.push_back(entry);
     }
+    p.scoring.FileExceptions = list.size();
 }
 
 bool IsRussianCall(std::string_view call) {
@@ -178,11 +180,17 @@ std::optional<std::uint8_t> LookUpException(const Program& p, std::string_view c
 
 void AppendException(Program& p, std::string_view call, std::uint8_t oblast) {
     auto& list = p.scoring.CallExceptions;
-    if (list.size() >= kMaxCallExceptions) return;
     CallException entry;
     entry.call = CallPart(call);
     entry.oblast = oblast;
+    for (const CallException& held : list)
+        if (held.call.View() == entry.call.View() && held.oblast == oblast) return;
     list.push_back(entry);
+}
+
+void ForgetLearnedExceptions(Program& p) {
+    auto& list = p.scoring.CallExceptions;
+    if (list.size() > p.scoring.FileExceptions) list.resize(p.scoring.FileExceptions);
 }
 
 std::uint8_t OblastOfCall(const Program& p, std::string_view call) {
@@ -218,9 +226,10 @@ void AnalyseCall(Program& p) {
 }
 
 // The portable rule: home call, "/", the area digit d where the station works and the first
-// suffix letter L of the oblast there. The call is cut behind d and, while there is room, the
-// cut form is learned with the oblast the QSO got, so that later QSOs entered as home call and
-// "/d" alone get that oblast too. Nothing checks for an equal entry: the first match wins.
+// suffix letter L of the oblast there. The call is cut behind d and the cut form is learned
+// with the oblast the QSO got, so that later QSOs entered as home call and "/d" alone get that
+// oblast too. The list has no ceiling, so a station taught late in the contest is learned as
+// well as the first; an equal entry is not appended twice.
 std::string ApplyPortableForm(Program& p, std::string_view call10, std::uint8_t oblast) {
     const std::string call = Padded(call10);
     const std::size_t slash = call.find('/');  // 0-based

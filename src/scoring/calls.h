@@ -13,8 +13,9 @@ namespace kelp::scoring {
 // Oblast numbers: 1..89 an oblast, 0 a blank cell of the table, 90 not determined.
 constexpr std::uint8_t kNoOblast = 0;
 constexpr std::uint8_t kOblastUnknown = 90;
-// The exceptions list holds the entries of Exceptions.lst and the learned ones together.
-constexpr std::size_t kMaxCallExceptions = 25;
+// The exceptions list holds the entries of Exceptions.lst (at most 25 are read) and, behind
+// them, the ones the portable rule learned (as many as there are).
+constexpr std::size_t kMaxFileExceptions = 25;
 
 // Fills the state's OblastTable (ten 52-character rows) and OblastCodes from the fixed tables.
 void BuildOblastTables(Program& p);
@@ -37,7 +38,9 @@ std::uint8_t OblastAt(char digit, char letter);
 std::string_view OblastCode(int oblast);
 // The oblast of the first exception the call begins with.
 std::optional<std::uint8_t> LookUpException(const Program& p, std::string_view call);
-// Appends an exception; nothing happens when 25 entries are in use.
+// Appends an exception, unless an equal one (the same call and oblast) is held already.
 void AppendException(Program& p, std::string_view call, std::uint8_t oblast);
+// Back to the entries of Exceptions.lst: what the portable rule learned is forgotten.
+void ForgetLearnedExceptions(Program& p);
 
 }  // namespace kelp::scoring

@@ -28,14 +28,19 @@ struct PaneGeometry {
 };
 
 struct ScoringState {
-    std::array<std::string, 10> OblastTable;   // one 52-character row per call-area digit
+    std::array<std::string, 10> OblastTable;     // one 52-character row per call-area digit
     std::array<BoundedText<2>, 90> OblastCodes;  // index 1..89
-    std::vector<CallException> CallExceptions;   // at most 25
+    // The entries of Exceptions.lst, then the learned ones.
+    std::vector<CallException> CallExceptions;
+    std::size_t FileExceptions = 0;  // how many of them came from Exceptions.lst
+    // What the portable rule taught while the last QSO was scored live (an empty call when it
+    // taught nothing): the log keeps it beside the QSO's line.
+    CallException PortableTaught;
     std::array<std::uint8_t, 8> QsoPoints{0, 12, 11, 12, 13, 16, 19, 23};  // index 1..7
-    std::vector<WorkedRecord> WorkedTable;       // sorted by record text
-    std::array<std::array<std::uint8_t, 8>, 7> ZoneWorked{};  // [band 1..6][zone 1..7]
-    std::array<std::uint8_t, 90> OblastWorked{};              // index 1..89
-    std::array<Totals, 7> BandTotals{};                       // index 1..6
+    std::vector<WorkedRecord> WorkedTable;                                 // sorted by record text
+    std::array<std::array<std::uint8_t, 8>, 7> ZoneWorked{};               // [band 1..6][zone 1..7]
+    std::array<std::uint8_t, 90> OblastWorked{};                           // index 1..89
+    std::array<Totals, 7> BandTotals{};                                    // index 1..6
     Totals Total;
     PaneGeometry Pane;
     std::array<std::uint8_t, 11> MinuteCounters{};  // index 1..10 by MinuteSlot
