@@ -12,6 +12,7 @@
 #include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/editor.h"
+#include "log/log_behind.h"
 #include "log/undelete.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -409,9 +410,11 @@ void HandleKey(Program& p) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
         if (c.CycleEnd > 0) return;
-        // A tick that ends the cycle (Y to the NEW PERIOD question) ends it before the next key
-        // is read: read here, that key would go into the entry line that the new cycle clears.
+        // A log file behind the QSO list is tried again each second while no key comes. A tick
+        // that ends the cycle (Y to the NEW PERIOD question) ends it before the next key is
+        // read: read here, that key would go into the entry line that the new cycle clears.
         do {
+            log::RetryEachSecond(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));
@@ -420,6 +423,8 @@ void HandleKey(Program& p) {
         // Nothing is sent in WRITELOG mode, so no stop can be pending: without this the flag
         // would keep its start-up value for ever and '+' and '-' could never log.
         c.StopSending = 0;
+        while ((p.log.Behind > 0 || p.log.WholeLogDue) && !p.keyboard().WaitForKey(40))
+            log::RetryEachSecond(p);
         PlaceCursor(p);
     }
     Key key = ReadKey(p);

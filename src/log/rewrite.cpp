@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
 #include "log/portable_notes.h"
 #include "log/qso_line.h"
@@ -99,7 +100,9 @@ void RewriteLog(Program& p) {
     }
     for (SideFile* side : SideFiles(p)) WriteSideFile(p, *side);
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
-    p.log.AppendFailed = false;
+    p.log.Behind = 0;
+    p.log.WholeLogDue = false;
+    ShowLogBehind(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
     s.TextBackground(kBlue);
