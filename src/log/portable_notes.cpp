@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 
 namespace kelp::log {
 

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
+
+using ui::SideFile;
 
 std::string SideFileName(const Program& p, const SideFile& side);
 // Every side file of the log, for what they all share.

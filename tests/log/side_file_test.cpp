@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <string>
 
-#include "console/screen.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/open_log.h"
 #include "log/undelete.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 namespace {
@@ -134,7 +134,7 @@ TEST_F(SideFileTest, ANewLogDoesNotTakeTheNotesOfAnEarlierOne) {
 TEST_F(SideFileTest, DeleteAndUndeleteCarryTheNoteWithTheQso) {
     Log("RA3DA");
     Log("UA9ABC/3S");
-    console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
     log::DeleteLastQso(p);
     EXPECT_EQ(Side(), "\r\n");
     EXPECT_EQ(t.fake.ReadFile("UA3DX.prt.old"), "\r\nUA9ABC/3 22\r\n");
