@@ -146,13 +146,14 @@ void Measure(const char* conditions, int step) {
     const double idealMs = static_cast<double>(expected.back() - expected.front()) / 1000.0;
     const double realMs = static_cast<double>(actual.back() - actual.front()) / 1000.0;
     std::printf(
-        "%s, %2s WpM (dot %3d ms, %zu edges, keying thread %s): edge error median %.3f ms, "
+        "%s, %2s WpM (dot %.3f ms, %zu edges, keying thread %s): edge error median %.3f ms, "
         "p99 %.3f ms (goal %.1f ms), max %.3f ms; shortest element %+.3f ms against its ideal "
         "(%d shorter); message %.3f ms against %.3f ms ideal (%+.3f ms, %+.4f%%)\n",
-        conditions, std::string(kelp::keyer::WpmLabel(step)).c_str(), kelp::keyer::DotTimeMs(step),
-        actual.size(), keying.Policy().c_str(), Percentile(errors, 0.5), Percentile(errors, 0.99),
-        kGoalMs, Percentile(errors, 1.0), static_cast<double>(shortest) / 1000.0, shorter, realMs,
-        idealMs, realMs - idealMs, (realMs - idealMs) / idealMs * 100.0);
+        conditions, std::string(kelp::keyer::WpmLabel(step)).c_str(),
+        static_cast<double>(kelp::keyer::DotTimeUs(step)) / 1000.0, actual.size(),
+        keying.Policy().c_str(), Percentile(errors, 0.5), Percentile(errors, 0.99), kGoalMs,
+        Percentile(errors, 1.0), static_cast<double>(shortest) / 1000.0, shorter, realMs, idealMs,
+        realMs - idealMs, (realMs - idealMs) / idealMs * 100.0);
     std::fflush(stdout);
 }
 

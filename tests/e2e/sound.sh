@@ -31,18 +31,18 @@ e2e_new_server
 e2e_start "$SCRATCH" "env ALSA_CONFIG_PATH=$SCRATCH/asound.conf $KELP"
 e2e_wait_text "CTRL+ENTER for previous setup"
 e2e_step C-j
+e2e_wait_text "Points.lst"
+e2e_type y
 e2e_wait_for "the main screen" _e2e_row_has 1 "Alt+H = HELP"
-e2e_wait_row 25 "LYNX"
 e2e_settle
+if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
+e2e_wait_for "the main screen" _e2e_on_main_screen
 [ -s "$raw" ] || e2e_fail "nothing written to the ALSA file plugin"
 
+# The missing-Points.lst beep (880 Hz, 100 ms) comes first, then the elements of F1.
 _tones() { [ "$("$SEGMENTS" "$raw" | grep -c '^tone')" -ge "$1" ]; }
-# The first key after the shortcut start can be taken by the start-up (it is so without a sound
-# card too); a second F1 while the first sends only queues the message again.
 e2e_keys F1
-e2e_settle
-e2e_keys F1
-e2e_wait_for "the eight elements of CQ done" _tones 9
+e2e_wait_for "the beep and the eight elements of CQ done" _tones 10
 e2e_step Escape
 e2e_keys M-q
 e2e_wait_row 22 "quit"
@@ -51,9 +51,13 @@ e2e_wait_exit
 
 report=$("$SEGMENTS" "$raw")
 echo "$report"
-# C (dash dot dash dot) and Q (dash dash dot dash) at 96 ms dots.
-expected=(288 96 288 96 288 288 96 288)
+# C (dash dot dash dot) and Q (dash dash dot dash) at 60 ms dots.
+expected=(180 60 180 60 180 180 60 180)
 mapfile -t tones < <(grep '^tone' <<<"$report")
+read -r _ _ length hz <<<"${tones[0]}"
+awk -v l="$length" -v h="$hz" 'BEGIN { exit !(l >= 99 && l <= 105 && h >= 875 && h <= 885) }' ||
+    e2e_fail "the Points.lst beep: $length ms at $hz Hz, expected 100 ms at 880 Hz"
+tones=("${tones[@]:1}")
 ((${#tones[@]} >= 8)) || e2e_fail "only ${#tones[@]} tones"
 for i in 0 1 2 3 4 5 6 7; do
     read -r _ start length hz <<<"${tones[$i]}"
