@@ -58,7 +58,7 @@ bool LinuxAudio::Open(const std::string& device, int volume, std::string& error)
         pcm_ = nullptr;
         return false;
     }
-    thread_ = std::thread([this, volume] { Run(volume); });
+    thread_ = ThreadWithoutSignals([this, volume] { Run(volume); });
     return true;
 }
 

@@ -20,7 +20,7 @@ KeyingThread::~KeyingThread() {
 }
 
 void KeyingThread::Start() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = ThreadWithoutSignals([this] { Run(); });
 }
 
 void KeyingThread::Post(const KeyEdge& edge) {

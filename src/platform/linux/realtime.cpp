@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <systemd/sd-bus.h>
@@ -98,6 +99,15 @@ std::string MakeThisThreadRealTime(int priority) {
         return "real-time scheduling refused; " + why;
     }
     return {};
+}
+
+std::thread ThreadWithoutSignals(std::function<void()> body) {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return thread;
 }
 
 std::string ThisThreadPolicy() {
