@@ -32,7 +32,7 @@ class KeyingThread : public EdgeKeying {
 
     // Edges are handed over this long ahead: more than the main thread is ever late by under
     // load, so only the keying thread's own wake-up counts.
-    static constexpr std::int64_t kLeadUs = 15000;
+    static constexpr std::int64_t kLeadUs = 40000;
     // The sleep ends this long before an edge; the rest is a busy wait.
     static constexpr std::int64_t kSpinUs = 300;
     static constexpr int kPriority = 10;
