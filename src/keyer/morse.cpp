@@ -1,5 +1,6 @@
 #include "keyer/morse.h"
 
+#include <algorithm>
 #include <array>
 
 #include "keyer/messages.h"
@@ -96,10 +97,9 @@ void StartElement(Program& p, bool typed) {
         p.keyer.DeadlineUs = now + LeadUs(p);
 }
 
-// One edge at the timeline's present deadline: the line and the sidetone (-1: unchanged).
-// Handed over when keying, else done at once.
-// PTT rising is remembered for the PTT delay: at the edge's place on the timeline when it is
-// handed over, else now.
+// One edge at the timeline's present deadline: the line and the sidetone (-1: unchanged),
+// handed over when keying, else done at once. PTT rising is remembered for the PTT delay: at
+// the edge's place on the timeline when it is handed over, else now.
 void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     auto& k = p.keyer;
     auto* keying = Keying(p);
@@ -258,8 +258,9 @@ void ReleaseLine(Program& p) {
 
 void BeginKeying(Program& p) {
     if (p.keyer.KeyingDepth++ == 0) p.clock().EnterRealTime();
-    // The first edge too is handed over ahead of its time.
-    p.keyer.DeadlineUs = p.clock().MonotonicUs() + LeadUs(p);
+    // The first edge too is handed over ahead of its time, and never before an edge already
+    // handed over (a message sent from the keyboard sender).
+    p.keyer.DeadlineUs = std::max(p.keyer.DeadlineUs, p.clock().MonotonicUs() + LeadUs(p));
 }
 
 void EndKeying(Program& p) {
