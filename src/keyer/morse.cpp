@@ -179,7 +179,7 @@ void ShowPriorityNote(Program& p, std::string_view note) {
     s.GotoXY(2, 2);
     s.Write(note.substr(0, 57));
     s.GotoXY(2, 3);
-    s.Write("Under load its timing may suffer (README: priority).");
+    s.Write("Edges may come late under load (README: Timing).");
     s.GotoXY(2, 5);
     s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
     if (ui::ReadKey(p).IsExtended(platform::scan::kAltX)) {

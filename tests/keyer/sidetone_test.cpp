@@ -74,14 +74,24 @@ TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     for (const auto& e : t.fake.audio.events) EXPECT_EQ(e.hz, 0);
 }
 
-TEST_F(SidetoneTest, NormalPriorityIsToldOnceAtStartUp) {
-    t.fake.keying.note = "real-time scheduling refused; no system bus";
+TEST_F(SidetoneTest, NormalPriorityIsToldOnceAtStartUpWithTheReason) {
+    t.fake.keying.note = "no system bus (No such file or directory)";
+    // Without a key the program stops while the note is on the screen.
+    EXPECT_THROW(keyer::SetUpCwPort(p()), ScriptEnded);
+    EXPECT_EQ(t.Text(13, 10, 34), "CW KEYING RUNS AT NORMAL PRIORITY:");
+    EXPECT_EQ(t.Text(13, 11, 41), "no system bus (No such file or directory)");
+
+    // A key goes on; the port opens and goes idle.
+    t.fake.port.events.clear();
     t.fake.keys.Key(' ');
     keyer::SetUpCwPort(p());
-    EXPECT_EQ(t.fake.keys.Pending(), 0u) << "a key dismisses the note";
-    EXPECT_EQ(t.fake.port.events.size(), 1u) << "the port still opens and goes idle";
+    EXPECT_EQ(t.fake.keys.Pending(), 0u);
+    ASSERT_EQ(t.fake.port.events.size(), 1u);
+    EXPECT_EQ(t.fake.port.events[0].value, kIdle);
+
+    // With real-time priority: no note, no key wanted.
     t.fake.keying.note.clear();
-    keyer::SetUpCwPort(p());  // with real-time priority: no note, no key wanted
+    keyer::SetUpCwPort(p());
 }
 
 }  // namespace

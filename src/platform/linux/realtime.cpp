@@ -94,11 +94,8 @@ void AskShortSlice() {
 std::string MakeThisThreadRealTime(int priority) {
     if (SetFifo(priority)) return {};
     std::string why = AskRealtimeKit(priority);
-    if (!why.empty()) {
-        AskShortSlice();
-        return "real-time scheduling refused; " + why;
-    }
-    return {};
+    if (!why.empty()) AskShortSlice();
+    return why;
 }
 
 std::thread ThreadWithoutSignals(std::function<void()> body) {

@@ -10,7 +10,9 @@
 namespace kelp::platform::linux_platform {
 
 // Makes the calling thread real-time at `priority` (1..99, lowered to what RealtimeKit
-// allows). Returns "" on success; otherwise why not, one line for the operator.
+// allows). Returns "" on success; otherwise why RealtimeKit did not grant it either, one line
+// for the operator, and the thread keeps normal priority with a short time slice (the fair
+// scheduler then lets it preempt a busy thread as soon as it wakes).
 std::string MakeThisThreadRealTime(int priority);
 
 // Starts a thread with every signal blocked: the program's own thread takes them (its waits
