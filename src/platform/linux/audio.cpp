@@ -31,6 +31,10 @@ std::int64_t UsOf(std::int64_t frames) {
     return frames * 1000000 / LinuxAudio::kRate;
 }
 
+// The library's own messages would land on the terminal the program draws on; the reason a
+// device cannot be used is returned instead.
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 LinuxAudio::~LinuxAudio() {
@@ -44,6 +48,7 @@ LinuxAudio::~LinuxAudio() {
 
 bool LinuxAudio::Open(const std::string& device, int volume, std::string& error) {
     if (pcm_) return true;
+    snd_lib_error_set_handler(IgnoreAlsaMessage);
     int result = snd_pcm_open(&pcm_, device.c_str(), SND_PCM_STREAM_PLAYBACK, 0);
     if (result < 0) {
         pcm_ = nullptr;
@@ -67,14 +72,24 @@ void LinuxAudio::SetTone(std::int64_t atUs, int hz) {
     changes_.push_back({atUs, hz});
 }
 
+// Writes `us` of silence straight to the device: the lead it plays from.
+void LinuxAudio::Prefill(std::int64_t us) {
+    std::array<std::int16_t, kPeriodFrames> silence{};
+    for (std::int64_t left = FramesOf(us); left > 0; left -= kPeriodFrames) {
+        const auto n = static_cast<snd_pcm_uframes_t>(std::min<std::int64_t>(left, kPeriodFrames));
+        if (snd_pcm_writei(pcm_, silence.data(), n) < 0) return;
+    }
+}
+
 void LinuxAudio::Run(int volume) {
     MakeThisThreadRealTime(kPriority);
     ToneSynth synth(kRate, std::clamp(volume, 0, 100) * 32767 / 100);
     std::array<std::int16_t, kPeriodFrames> buffer{};
-    // Frame n of the stream stands for the instant originUs + n / kRate; it is written
-    // kAheadUs before that instant.
+    // Frame n of the stream stands for the instant originUs + n / kRate. It is written kAheadUs
+    // before that instant, behind kAheadUs of silence, so it also plays at that instant.
     std::int64_t written = 0;
     std::int64_t originUs = clock_.MonotonicUs() + kAheadUs;
+    Prefill(kAheadUs);
     std::deque<Change> taken;
     while (!stop_) {
         {
@@ -83,24 +98,39 @@ void LinuxAudio::Run(int volume) {
         }
         for (const auto& c : taken) synth.Change(FramesOf(c.atUs + kLatencyUs - originUs), c.hz);
         taken.clear();
-        const std::int64_t now = clock_.MonotonicUs();
-        std::int64_t due = FramesOf(now + kAheadUs - originUs);
-        // Far behind (the device blocked, the thread was held up): drop the backlog; in
-        // silence, re-time the stream to the clock, which also absorbs the device's drift.
-        if (due - written > 4 * kPeriodFrames ||
-            (synth.Idle() && due - written > 2 * kPeriodFrames)) {
-            originUs += UsOf(due - written);
-            due = written;
+        std::int64_t due = FramesOf(clock_.MonotonicUs() + kAheadUs - originUs);
+        if (due - written > 4 * kPeriodFrames) {
+            // Far behind (the thread was held up): the frames missed are dropped; the changes
+            // in them take effect at once.
+            written = due;
+        } else if (synth.Idle()) {
+            // In silence the stream is re-timed freely: to the clock after a pause of the
+            // thread, and to the device's own clock (which drifts from the system's) where the
+            // device tells how much it holds.
+            if (due - written > 2 * kPeriodFrames) {
+                originUs += UsOf(due - written);
+                due = written;
+            }
+            snd_pcm_sframes_t held = 0;
+            if (snd_pcm_delay(pcm_, &held) == 0 && held > 0) {
+                const std::int64_t wanted = FramesOf(kAheadUs);
+                if (held < wanted - kPeriodFrames) originUs -= UsOf(kPeriodFrames);
+                if (held > wanted + kPeriodFrames) originUs += UsOf(kPeriodFrames);
+                due = FramesOf(clock_.MonotonicUs() + kAheadUs - originUs);
+            }
         }
         if (due - written < kPeriodFrames) {
             SleepUntil(originUs + UsOf(written + kPeriodFrames) - kAheadUs);
             continue;
         }
         synth.Render(written, buffer);
-        snd_pcm_sframes_t n = snd_pcm_writei(pcm_, buffer.data(), buffer.size());
-        if (n < 0) n = snd_pcm_recover(pcm_, static_cast<int>(n), 1);
-        if (n < 0) break;
         written += kPeriodFrames;
+        const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, buffer.data(), buffer.size());
+        if (n >= 0) continue;
+        // An underrun (or a suspend): start again behind a fresh lead of silence.
+        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+        Prefill(kAheadUs);
+        originUs = clock_.MonotonicUs() + kAheadUs - UsOf(written);
     }
 }
 

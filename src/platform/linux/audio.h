@@ -1,8 +1,9 @@
 #pragma once
 // The sound card through ALSA: one thread writes a mono 16-bit stream, a few milliseconds
 // ahead of the clock, and places every tone change a fixed latency after its instant, so the
-// tone starts kLatencyUs after the key goes down and lasts exactly as long. A device that does
-// not pace its writes (a file or null plugin) is paced by the monotonic clock.
+// tone starts kLatencyUs after the key goes down and lasts exactly as long. The stream is
+// paced by the monotonic clock, so a device that takes any amount at once (a file or null
+// plugin) gets it in real time too; in silence it is re-timed to the device's own clock.
 #include <alsa/asoundlib.h>
 
 #include <atomic>
@@ -41,6 +42,7 @@ class LinuxAudio : public Audio {
         int hz;
     };
     void Run(int volume);
+    void Prefill(std::int64_t us);
 
     Clock& clock_;
     snd_pcm_t* pcm_ = nullptr;
