@@ -40,9 +40,9 @@ class Clock {
     virtual void SleepUntilUs(std::int64_t deadlineUs) = 0;
     void Delay(int ms) { SleepUntilUs(MonotonicUs() + std::int64_t{ms} * 1000); }
     std::int64_t MonotonicMs() { return MonotonicUs() / 1000; }
-    // While the keyer keys a message or the keyboard sender runs it asks for real-time
-    // scheduling, so the edges of the Morse line keep their time; where the system does not
-    // allow it, keying carries on at normal priority. Nothing happens by default.
+    // Called when the keyer starts keying a message or the keyboard sender, and when it is done
+    // (the outermost of nested ones). On Linux real-time priority belongs to the keying thread
+    // alone (EdgeKeying), so the clock does nothing here; nothing happens by default.
     virtual void EnterRealTime() {}
     virtual void LeaveRealTime() {}
 };
