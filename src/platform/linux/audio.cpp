@@ -13,7 +13,8 @@ namespace kelp::platform::linux_platform {
 namespace {
 
 constexpr unsigned kDeviceLatencyUs = 10000;
-constexpr int kPriority = 9;  // just below the keying thread
+constexpr int kPriority = 9;                               // just below the keying thread
+constexpr std::int64_t kGiveUpFrames = LinuxAudio::kRate;  // one second
 
 void SleepUntil(std::int64_t us) {
     timespec until{};
@@ -99,9 +100,10 @@ void LinuxAudio::Run(int volume) {
         for (const auto& c : taken) synth.Change(FramesOf(c.atUs + kLatencyUs - originUs), c.hz);
         taken.clear();
         std::int64_t due = FramesOf(clock_.MonotonicUs() + kAheadUs - originUs);
-        if (due - written > 4 * kPeriodFrames) {
-            // Far behind (the thread was held up): the frames missed are dropped; the changes
-            // in them take effect at once.
+        if (due - written > kGiveUpFrames) {
+            // Far behind (the program was stopped): the frames missed are dropped; the changes
+            // in them take effect at once. A shorter hold-up is caught up frame by frame; on a
+            // sound card it ran the device dry, which starts the stream again below.
             written = due;
         } else if (synth.Idle()) {
             // In silence the stream is re-timed freely: to the clock after a pause of the
