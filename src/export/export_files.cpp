@@ -1,0 +1,104 @@
+#include "export/export_files.h"
+
+#include <utility>
+
+#include "export/adif.h"
+#include "export/cabrillo.h"
+#include "export/export_log.h"
+#include "export/off_times.h"
+#include "export/summary.h"
+
+namespace kelp::exports {
+
+namespace {
+
+constexpr std::string_view kExtensions[] = {".cbr", ".adi", ".sum"};
+
+std::string BaseOf(const std::string& logName) {
+    const std::string_view ending = ".log";
+    if (logName.size() > ending.size() &&
+        logName.compare(logName.size() - ending.size(), ending.size(), ending) == 0)
+        return logName.substr(0, logName.size() - ending.size());
+    return logName;
+}
+
+// "UA3ABC.log line 27: ..." for a text that names a line, "UA3ABC.log: ..." for the rest.
+std::string Named(const std::string& file, const std::string& text) {
+    return file + (text.rfind("line ", 0) == 0 ? " " : ": ") + text;
+}
+
+}  // namespace
+
+std::string ExportName(const std::string& logName, ExportKind kind) {
+    return BaseOf(logName) + std::string(kExtensions[static_cast<int>(kind)]);
+}
+
+ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request) {
+    ExportOutcome outcome;
+    const std::string& logName = request.logName;
+    std::string logText, frequencies;
+    if (int error = files.ReadAll(logName, logText)) {
+        outcome.problem = logName + ": cannot read: " + platform::ErrorText(error);
+        return outcome;
+    }
+    const std::string side = BaseOf(logName) + ".frq";
+    if (files.Exists(side)) {
+        if (int error = files.ReadAll(side, frequencies)) {
+            outcome.problem = side + ": cannot read: " + platform::ErrorText(error);
+            return outcome;
+        }
+    }
+
+    std::string problem;
+    const ExportLog log = ReadExportLog(logText, frequencies, problem);
+    if (!problem.empty()) {
+        outcome.problem = Named(logName, problem);
+        return outcome;
+    }
+    Report report;
+    if (log.reordered)
+        report.warnings.push_back(
+            "the QSOs are not in time order in the log (WRITELOG entry or edits); the exports "
+            "list them in time order");
+    const std::string contest = ContestId(log, request.cabrillo, report);
+    CheckExchanges(log, report);
+    const std::vector<OffTime> offTimes = OffTimes(log.qsos, request.exports.minOffMinutes);
+
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (ExportKind kind : request.kinds) {
+        if (!report.problem.empty()) break;
+        std::string text;
+        switch (kind) {
+            case ExportKind::kCabrillo:
+                text = CabrilloText(log, request.cabrillo, offTimes, request.version, report);
+                break;
+            case ExportKind::kAdif:
+                text = AdifText(log, contest, request.version, request.now, report);
+                break;
+            case ExportKind::kSummary:
+                break;  // made last, with every warning
+        }
+        texts.emplace_back(ExportName(logName, kind), std::move(text));
+    }
+    if (!report.problem.empty()) {
+        outcome.problem = Named(logName, report.problem);
+        return outcome;
+    }
+    for (const std::string& warning : report.warnings)
+        outcome.warnings.push_back(Named(logName, warning));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (request.kinds[i] == ExportKind::kSummary)
+            texts[i].second =
+                SummaryText(log, offTimes, request.exports.minOffMinutes, outcome.warnings);
+    }
+    for (const auto& [name, text] : texts) {
+        if (int error = files.ReplaceAtomic(name, text)) {
+            outcome.problem = name + ": cannot write: " + platform::ErrorText(error);
+            return outcome;
+        }
+        outcome.written.push_back(name);
+    }
+    return outcome;
+}
+
+}  // namespace kelp::exports

@@ -1,0 +1,35 @@
+#pragma once
+// Writing the exports beside the log: `<call>.cbr`, `<call>.adi` and `<call>.sum`, each to a
+// temporary file renamed over its name. Every text is made before the first is written, so a
+// problem writes nothing.
+#include <string>
+#include <vector>
+
+#include "platform/options.h"
+#include "platform/platform.h"
+
+namespace kelp::exports {
+
+enum class ExportKind { kCabrillo, kAdif, kSummary };
+
+struct ExportRequest {
+    std::string logName;  // the log, "UA3ABC.log"; the exports take its name with their extension
+    std::vector<ExportKind> kinds;
+    platform::ExportOptions exports;
+    platform::CabrilloOptions cabrillo;
+    std::string version;
+    platform::DateTime now;  // UTC, for the ADIF header
+};
+
+struct ExportOutcome {
+    std::vector<std::string> written;   // the names written, in the order of `kinds`
+    std::vector<std::string> warnings;  // "UA3ABC.log line 27: ..."
+    std::string problem;                // set: nothing was written
+};
+
+// The name of an export beside the log: the log's name without ".log", then the extension.
+std::string ExportName(const std::string& logName, ExportKind kind);
+
+ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request);
+
+}  // namespace kelp::exports
