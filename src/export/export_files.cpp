@@ -29,6 +29,29 @@ std::string Named(const std::string& file, const std::string& text) {
 
 }  // namespace
 
+std::string_view ProgramVersion() {
+    return KELP_VERSION;
+}
+
+std::string ExportAtQuit(platform::Files& files, const std::string& logName,
+                         const platform::DateTime& now) {
+    const platform::Options options = platform::ReadOptions(files);
+    std::string report;
+    for (const std::string& problem : options.problems) report += "kelp: " + problem + "\n";
+    if (!options.exports.atQuit) return report;
+    ExportRequest request;
+    request.logName = logName;
+    request.kinds = {ExportKind::kCabrillo, ExportKind::kAdif, ExportKind::kSummary};
+    request.exports = options.exports;
+    request.cabrillo = options.cabrillo;
+    request.version = ProgramVersion();
+    request.now = now;
+    const ExportOutcome outcome = WriteExports(files, request);
+    if (!outcome.problem.empty())
+        report += "kelp: the exports were not written: " + outcome.problem + "\n";
+    return report;
+}
+
 std::string ExportName(const std::string& logName, ExportKind kind) {
     return BaseOf(logName) + std::string(kExtensions[static_cast<int>(kind)]);
 }

@@ -32,4 +32,13 @@ std::string ExportName(const std::string& logName, ExportKind kind);
 
 ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request);
 
+// The program's version, as CREATED-BY and PROGRAMVERSION give it.
+std::string_view ProgramVersion();
+
+// The three exports of the log as a confirmed quit writes them, after the score table: the
+// settings from Options.ini (`at_quit = no` writes nothing). The text to report when
+// something went wrong (an option, a problem of the log), empty when all is well.
+std::string ExportAtQuit(platform::Files& files, const std::string& logName,
+                         const platform::DateTime& now);
+
 }  // namespace kelp::exports

@@ -15,10 +15,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/keys.h"
 #include "console/screen.h"
+#include "export/export_files.h"
 #include "keyer/morse.h"
 #include "log/log_file.h"
 
@@ -221,10 +223,13 @@ void ConfirmQuit(Program& p) {
     p.screen().GotoXY(31, 1);
     p.screen().Write("Writing contest results...");
     log::WriteScoreTable(p);
+    // The exports come after the score table, so the log is complete whatever they meet; what
+    // went wrong with them is told when the program has ended.
+    std::string report = exports::ExportAtQuit(p.files(), log::LogFileName(p), p.clock().Now());
     p.clock().Delay(300);
     console::ResetScreen(p);
     keyer::ReleaseLine(p);
-    throw ProgramExit{0, {}};
+    throw ProgramExit{0, std::move(report)};
 }
 
 }  // namespace kelp::setup
