@@ -81,7 +81,7 @@ std::string SummaryText(const ExportLog& log, const std::vector<OffTime>& offTim
                   (log.header.power.empty() ? "" : " " + log.header.power));
     Line(out, "");
     Line(out, "Period  Band   QSOs   QSO   QRA  ZONE   OBL");
-    Line(out, "                       pts   pts   pts   pts");
+    Line(out, std::string(22, ' ') + "pts   pts   pts   pts");
     for (const auto& [key, row] : rows)
         Line(out, TableRow(std::to_string(key.first), kBandNames[key.second], row));
     Line(out, TableRow("Total", "", total));
