@@ -19,12 +19,12 @@ struct CategoryRow {
     std::string_view category, op, band, transmitter;
 };
 constexpr CategoryRow kCategoryRows[] = {
-    {"SOAB", "SINGLE-OP", "ALL", ""},         {"SOLB", "SINGLE-OP", "ALL", ""},
-    {"SOHB", "SINGLE-OP", "ALL", ""},         {"SOSB-1.8", "SINGLE-OP", "160M", ""},
-    {"SOSB-3.5", "SINGLE-OP", "80M", ""},     {"SOSB-7", "SINGLE-OP", "40M", ""},
-    {"SOSB-14", "SINGLE-OP", "20M", ""},      {"SOSB-21", "SINGLE-OP", "15M", ""},
-    {"SOSB-28", "SINGLE-OP", "10M", ""},      {"VETERAN", "SINGLE-OP", "ALL", ""},
-    {"MOMB", "MULTI-OP", "ALL", ""},          {"SWL", "SINGLE-OP", "ALL", "SWL"},
+    {"SOAB", "SINGLE-OP", "ALL", ""},     {"SOLB", "SINGLE-OP", "ALL", ""},
+    {"SOHB", "SINGLE-OP", "ALL", ""},     {"SOSB-1.8", "SINGLE-OP", "160M", ""},
+    {"SOSB-3.5", "SINGLE-OP", "80M", ""}, {"SOSB-7", "SINGLE-OP", "40M", ""},
+    {"SOSB-14", "SINGLE-OP", "20M", ""},  {"SOSB-21", "SINGLE-OP", "15M", ""},
+    {"SOSB-28", "SINGLE-OP", "10M", ""},  {"VETERAN", "SINGLE-OP", "ALL", ""},
+    {"MOMB", "MULTI-OP", "ALL", ""},      {"SWL", "SINGLE-OP", "ALL", "SWL"},
     {"CHECK LOG", "CHECKLOG", "ALL", ""},
 };
 
@@ -33,8 +33,20 @@ struct PowerRow {
 };
 constexpr PowerRow kPowerRows[] = {{"HIGH POWER", "HIGH"}, {"LOW POWER", "LOW"}};
 
-enum class Field { kFrequency, kMode, kDate, kTime, kOwnCall, kSentZone, kSentSerial, kSent,
-                   kCall, kReceivedZone, kReceivedSerial, kReceived };
+enum class Field {
+    kFrequency,
+    kMode,
+    kDate,
+    kTime,
+    kOwnCall,
+    kSentZone,
+    kSentSerial,
+    kSent,
+    kCall,
+    kReceivedZone,
+    kReceivedSerial,
+    kReceived
+};
 struct Column {
     Field field;
     std::size_t width;
@@ -48,23 +60,33 @@ struct Column {
 //          1         2         3         4         5         6         7
 // 1234567890123456789012345678901234567890123456789012345678901234567890
 constexpr Column kLayoutA[] = {
-    {Field::kFrequency, 5, true}, {Field::kMode, 2, false},         {Field::kDate, 10, false},
-    {Field::kTime, 4, false},     {Field::kOwnCall, 13, false},     {Field::kSentZone, 1, false},
-    {Field::kSentSerial, 4, false}, {Field::kCall, 13, false},      {Field::kReceivedZone, 1, false},
-    {Field::kReceivedSerial, 4, false},
+    {Field::kFrequency, 5, true},     {Field::kMode, 2, false},
+    {Field::kDate, 10, false},        {Field::kTime, 4, false},
+    {Field::kOwnCall, 13, false},     {Field::kSentZone, 1, false},
+    {Field::kSentSerial, 4, false},   {Field::kCall, 13, false},
+    {Field::kReceivedZone, 1, false}, {Field::kReceivedSerial, 4, false},
 };
 // Layout B: the exchange as sent on the air, one token each way.
 // QSO: freq  mo date       time call          exch   call          exch
 // QSO: ***** ** yyyy-mm-dd nnnn ************* nnnnnn ************* nnnnnn
 constexpr Column kLayoutB[] = {
-    {Field::kFrequency, 5, true}, {Field::kMode, 2, false},    {Field::kDate, 10, false},
+    {Field::kFrequency, 5, true}, {Field::kMode, 2, false},     {Field::kDate, 10, false},
     {Field::kTime, 4, false},     {Field::kOwnCall, 13, false}, {Field::kSent, 6, false},
     {Field::kCall, 13, false},    {Field::kReceived, 6, false},
 };
 
-constexpr std::string_view kFieldNames[] = {
-    "frequency", "mode", "date", "time", "own call", "sent zone", "sent serial",
-    "sent exchange", "call", "received zone", "received serial", "received exchange"};
+constexpr std::string_view kFieldNames[] = {"frequency",
+                                            "mode",
+                                            "date",
+                                            "time",
+                                            "own call",
+                                            "sent zone",
+                                            "sent serial",
+                                            "sent exchange",
+                                            "call",
+                                            "received zone",
+                                            "received serial",
+                                            "received exchange"};
 
 std::string LinePrefix(std::size_t line) {
     return "line " + std::to_string(line) + ": ";
@@ -112,8 +134,7 @@ std::string ValueOf(const ExportQso& q, const std::string& ownCall, Field field)
 }
 
 bool Printable(std::string_view value) {
-    return std::all_of(value.begin(), value.end(),
-                       [](char c) { return c > ' ' && c < 127; });
+    return std::all_of(value.begin(), value.end(), [](char c) { return c > ' ' && c < 127; });
 }
 
 // One QSO line; empty with a problem when a value does not fit its column.
@@ -123,9 +144,9 @@ std::string QsoLine(const ExportQso& q, const std::string& ownCall, std::span<co
     for (const Column& c : layout) {
         const std::string value = ValueOf(q, ownCall, c.field);
         if (value.size() > c.width || !Printable(value)) {
-            report.problem = LinePrefix(q.line) + std::string(kFieldNames[static_cast<int>(c.field)]) +
-                             " \"" + value + "\" does not fit its " + std::to_string(c.width) +
-                             " columns";
+            report.problem = LinePrefix(q.line) +
+                             std::string(kFieldNames[static_cast<int>(c.field)]) + " \"" + value +
+                             "\" does not fit its " + std::to_string(c.width) + " columns";
             return {};
         }
         const std::string pad(c.width - value.size(), ' ');
@@ -168,8 +189,7 @@ void CheckExchanges(const ExportLog& log, Report& report) {
             return;
         }
         if (!SplitExchange(q.received, zone, serial))
-            report.warnings.push_back(LinePrefix(q.line) + "the received exchange \"" +
-                                      q.received +
+            report.warnings.push_back(LinePrefix(q.line) + "the received exchange \"" + q.received +
                                       "\" is no zone and serial; exported as logged");
     }
 }
@@ -181,10 +201,10 @@ std::string ContestId(const ExportLog& log, const platform::CabrilloOptions& opt
         id = log.header.contest.empty() ? "THE GRAND KELP CUP CW CONTEST" : log.header.contest;
         std::replace(id.begin(), id.end(), ' ', '-');
     }
-    const bool valid = !id.empty() && id.size() <= 32 &&
-                       std::all_of(id.begin(), id.end(), [](char c) {
-                           return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-                       });
+    const bool valid =
+        !id.empty() && id.size() <= 32 && std::all_of(id.begin(), id.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        });
     if (!valid)
         report.problem = "the contest \"" + id +
                          "\" is no Cabrillo contest value (A-Z, 0-9 and -, at most 32); set "
@@ -208,8 +228,9 @@ std::string CabrilloText(const ExportLog& log, const platform::CabrilloOptions& 
         return {};
     }
     std::string qsoLines;
-    const std::span<const Column> layout =
-        options.layout == 'B' ? std::span<const Column>(kLayoutB) : std::span<const Column>(kLayoutA);
+    const std::span<const Column> layout = options.layout == 'B'
+                                               ? std::span<const Column>(kLayoutB)
+                                               : std::span<const Column>(kLayoutA);
     for (const ExportQso& q : log.qsos) {
         qsoLines += QsoLine(q, h.station, layout, report);
         if (!report.problem.empty()) return {};

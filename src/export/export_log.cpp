@@ -43,10 +43,9 @@ constexpr HeaderLabel kHeaderLabels[] = {
 
 // The entry categories; the power follows the category on the Entry line. "CHECK LOG" holds a
 // blank, so the category is found by its name rather than by the first word.
-constexpr std::string_view kCategories[] = {"SOSB-1.8", "SOSB-3.5", "SOSB-14", "SOSB-21",
-                                            "SOSB-28",  "SOSB-7",   "SOAB",    "SOLB",
-                                            "SOHB",     "VETERAN",  "MOMB",    "SWL",
-                                            "CHECK LOG"};
+constexpr std::string_view kCategories[] = {
+    "SOSB-1.8", "SOSB-3.5", "SOSB-14", "SOSB-21", "SOSB-28", "SOSB-7",   "SOAB",
+    "SOLB",     "SOHB",     "VETERAN", "MOMB",    "SWL",     "CHECK LOG"};
 
 void TakeEntry(ExportHeader& h, const std::string& value) {
     for (std::string_view category : kCategories) {
@@ -103,10 +102,10 @@ std::string IsoDate(std::string_view date) {
     const std::string_view day = date.substr(4, 2), year = date.substr(7, 4);
     if (month == std::end(kMonths) || !AllDigits(day) || !AllDigits(year)) return {};
     const int m = static_cast<int>(month - std::begin(kMonths)) + 1;
-    const std::chrono::year_month_day ymd{std::chrono::year{std::stoi(std::string(year))},
-                                          std::chrono::month{static_cast<unsigned>(m)},
-                                          std::chrono::day{static_cast<unsigned>(
-                                              std::stoi(std::string(day)))}};
+    const std::chrono::year_month_day ymd{
+        std::chrono::year{std::stoi(std::string(year))},
+        std::chrono::month{static_cast<unsigned>(m)},
+        std::chrono::day{static_cast<unsigned>(std::stoi(std::string(day)))}};
     if (!ymd.ok()) return {};
     return std::string(year) + "-" + (m < 10 ? "0" : "") + std::to_string(m) + "-" +
            std::string(day);

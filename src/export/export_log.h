@@ -10,24 +10,24 @@
 namespace kelp::exports {
 
 struct ExportHeader {
-    std::string contest;              // "Contest  : " (the contest title)
-    std::string station;              // "Station  : " (the whole own call)
-    std::string category, power;      // "Entry    : " split into the category and the power
-    std::string name, email;          // "Name     : ", "E-mail   : "
-    std::vector<std::string> address; // one per "Address  : " line
-    std::string club, comments;       // "Club     :", "Comments :" when filled by hand
+    std::string contest;               // "Contest  : " (the contest title)
+    std::string station;               // "Station  : " (the whole own call)
+    std::string category, power;       // "Entry    : " split into the category and the power
+    std::string name, email;           // "Name     : ", "E-mail   : "
+    std::vector<std::string> address;  // one per "Address  : " line
+    std::string club, comments;        // "Club     :", "Comments :" when filled by hand
 };
 
 struct ExportQso {
-    std::size_t line = 0;     // 1-based line number in the log
-    int period = 1;           // a new period wherever the hour goes back, as the replay does
-    int band = 1;             // 1..6
-    int mode = 1;             // 1 CW, 2 SB
-    std::string date;         // yyyy-mm-dd
-    std::string time;         // hhmm
-    std::string call;         // as logged, no blanks
-    std::string sent;         // the sent exchange as logged, no blanks ("2001")
-    std::string received;     // the received exchange as logged, no blanks ("3005", "?")
+    std::size_t line = 0;          // 1-based line number in the log
+    int period = 1;                // a new period wherever the hour goes back, as the replay does
+    int band = 1;                  // 1..6
+    int mode = 1;                  // 1 CW, 2 SB
+    std::string date;              // yyyy-mm-dd
+    std::string time;              // hhmm
+    std::string call;              // as logged, no blanks
+    std::string sent;              // the sent exchange as logged, no blanks ("2001")
+    std::string received;          // the received exchange as logged, no blanks ("3005", "?")
     std::int64_t frequencyHz = 0;  // from the side file; 0: not known
     // The awards of the QSO as the scoring gives them: QSO points ("12", " 0", " -"), "10",
     // "50" and the oblast code, or blanks.
@@ -38,9 +38,9 @@ struct ExportQso {
 
 struct ExportLog {
     ExportHeader header;
-    std::vector<ExportQso> qsos;   // in time order (stable)
-    bool reordered = false;        // the log's own order was not the time order
-    std::int64_t score = 0;        // the final score
+    std::vector<ExportQso> qsos;  // in time order (stable)
+    bool reordered = false;       // the log's own order was not the time order
+    std::int64_t score = 0;       // the final score
 };
 
 // Reads the log's text. `frequencies` is the text of the frequency side file, empty when there

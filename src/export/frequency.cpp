@@ -19,9 +19,9 @@ FrequencyList ReadFrequencies(std::string_view sideFileText) {
     for (const std::string& line : platform::SplitLines(sideFileText)) {
         const std::size_t end = line.find_last_not_of(" \t");
         const std::string text = end == std::string::npos ? "" : line.substr(0, end + 1);
-        const bool number = !text.empty() && text.size() <= 12 &&
-                            std::all_of(text.begin(), text.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+        const bool number =
+            !text.empty() && text.size() <= 12 &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
         list.push_back(number ? std::stoll(text) : 0);
     }
     return list;

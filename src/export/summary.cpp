@@ -36,8 +36,8 @@ struct Row {
 // Period  Band   QSOs   QSO   QRA  ZONE   OBL
 //      1  14       12    58    50   200   250
 std::string TableRow(std::string_view first, std::string_view band, const Row& row) {
-    std::string out = platform::PaddedTo(first, 8) + platform::PaddedTo(band, 4) +
-                      RightAligned(row.qsos, 7);
+    std::string out =
+        platform::PaddedTo(first, 8) + platform::PaddedTo(band, 4) + RightAligned(row.qsos, 7);
     for (long long value : row.points) out += RightAligned(value, 6);
     return out;
 }
@@ -90,8 +90,7 @@ std::string SummaryText(const ExportLog& log, const std::vector<OffTime>& offTim
     for (const auto& [key, list] : zones)
         Line(out, "  zones, period " + std::to_string(key.first) + ", band " +
                       std::string(kBandNames[key.second]) + ":" + list);
-    Line(out, "  oblasts: " + std::to_string(oblastCount) + (oblasts.empty() ? "" : ":") +
-                  oblasts);
+    Line(out, "  oblasts: " + std::to_string(oblastCount) + (oblasts.empty() ? "" : ":") + oblasts);
     Line(out, "");
     Line(out, "Claimed score: " + std::to_string(log.score));
     if (log.qsos.empty()) {

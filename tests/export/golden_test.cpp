@@ -55,7 +55,8 @@ TEST_F(ContestExport, FilesMatchTheHandMadeOnes) {
         {ExportKind::kAdif, {}, "export-contest.adi"},
         {ExportKind::kSummary, {}, "export-contest.sum"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TestData(c.golden), Export(c.kind, c.options)) << c.golden;
+    for (const Case& c : cases)
+        EXPECT_EQ(TestData(c.golden), Export(c.kind, c.options)) << c.golden;
 }
 
 // The frequency column: the rig's kHz where the side file has it (matched by the log's order),
@@ -76,9 +77,12 @@ TEST_F(ContestExport, CabrilloReadsBackAsTheLogInTimeOrder) {
         ASSERT_EQ(log.size(), qsos.size());
         for (std::size_t i = 0; i < log.size(); ++i) {
             const LogLine& q = log[i];
-            std::vector<std::string> expected{
-                "QSO:", KhzOf(q), q.mode == "SB" ? "PH" : "CW", Iso(q.date),
-                q.time.substr(0, 2) + q.time.substr(3, 2), "UA3ABC/P"};
+            std::vector<std::string> expected{"QSO:",
+                                              KhzOf(q),
+                                              q.mode == "SB" ? "PH" : "CW",
+                                              Iso(q.date),
+                                              q.time.substr(0, 2) + q.time.substr(3, 2),
+                                              "UA3ABC/P"};
             const std::string received = q.received;
             if (layout == 'A') {
                 expected.insert(expected.end(), {q.sent.substr(0, 1), q.sent.substr(1), q.call,
@@ -134,7 +138,8 @@ TEST_F(ContestExport, AdifReadsBackAsTheLogInTimeOrder) {
         const bool known = khz != "7000" && khz != "14000";
         EXPECT_EQ(known, r.count("FREQ") == 1);
         if (known) {
-            EXPECT_EQ(khz, std::to_string(static_cast<long>(std::floor(std::stod(r["FREQ"]) * 1000 + 1e-6))));
+            EXPECT_EQ(khz, std::to_string(
+                               static_cast<long>(std::floor(std::stod(r["FREQ"]) * 1000 + 1e-6))));
         }
     }
 }
