@@ -103,7 +103,9 @@ std::array<std::string, 2> Tokens(std::string_view exchange) {
     return {std::string(exchange.substr(0, 1)), rest.empty() ? "-" : rest};
 }
 
-std::string ValueOf(const ExportQso& q, const std::string& ownCall, Field field) {
+std::string ValueOf(const ExportQso& q, const std::string& ownCall, Field field,
+                    const std::array<std::string, 2>& sent,
+                    const std::array<std::string, 2>& received) {
     switch (field) {
         case Field::kFrequency:
             return std::to_string(FrequencyKhz(q.frequencyHz, q.band));
@@ -116,17 +118,17 @@ std::string ValueOf(const ExportQso& q, const std::string& ownCall, Field field)
         case Field::kOwnCall:
             return ownCall;
         case Field::kSentZone:
-            return Tokens(q.sent)[0];
+            return sent[0];
         case Field::kSentSerial:
-            return Tokens(q.sent)[1];
+            return sent[1];
         case Field::kSent:
             return q.sent;
         case Field::kCall:
             return q.call;
         case Field::kReceivedZone:
-            return Tokens(q.received)[0];
+            return received[0];
         case Field::kReceivedSerial:
-            return Tokens(q.received)[1];
+            return received[1];
         case Field::kReceived:
             return q.received.empty() ? "-" : q.received;
     }
@@ -141,8 +143,9 @@ bool Printable(std::string_view value) {
 std::string QsoLine(const ExportQso& q, const std::string& ownCall, std::span<const Column> layout,
                     Report& report) {
     std::string line = "QSO:";
+    const auto sent = Tokens(q.sent), received = Tokens(q.received);
     for (const Column& c : layout) {
-        const std::string value = ValueOf(q, ownCall, c.field);
+        const std::string value = ValueOf(q, ownCall, c.field, sent, received);
         if (value.size() > c.width || !Printable(value)) {
             report.problem = LinePrefix(q.line) +
                              std::string(kFieldNames[static_cast<int>(c.field)]) + " \"" + value +

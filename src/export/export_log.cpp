@@ -28,6 +28,12 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+int Number(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
+}
+
 // The header's labelled lines: the label up to and with its colon, and where the value goes.
 enum class HeaderField { kContest, kStation, kEntry, kName, kEmail, kAddress, kClub, kComments };
 struct HeaderLabel {
@@ -95,53 +101,45 @@ void TakeHeaderLine(ExportHeader& h, std::string_view line) {
 constexpr std::string_view kMonths[] = {"JAN.", "FEB.", "MAR.", "APR.", "MAY.", "JUN.",
                                         "JUL.", "AUG.", "SEP.", "OCT.", "NOV.", "DEC."};
 
-// "FEB.02.2002" as "2002-02-02"; empty when it is no valid date.
-std::string IsoDate(std::string_view date) {
+// "FEB.02.2002" as "2002-02-02" and its day number; empty when it is no valid date.
+std::string IsoDate(std::string_view date, int& dayNumber) {
     if (date.size() < 11 || date[6] != '.') return {};
     const auto month = std::find(std::begin(kMonths), std::end(kMonths), date.substr(0, 4));
     const std::string_view day = date.substr(4, 2), year = date.substr(7, 4);
     if (month == std::end(kMonths) || !AllDigits(day) || !AllDigits(year)) return {};
     const int m = static_cast<int>(month - std::begin(kMonths)) + 1;
-    const std::chrono::year_month_day ymd{
-        std::chrono::year{std::stoi(std::string(year))},
-        std::chrono::month{static_cast<unsigned>(m)},
-        std::chrono::day{static_cast<unsigned>(std::stoi(std::string(day)))}};
+    const std::chrono::year_month_day ymd{std::chrono::year{Number(year)},
+                                          std::chrono::month{static_cast<unsigned>(m)},
+                                          std::chrono::day{static_cast<unsigned>(Number(day))}};
     if (!ymd.ok()) return {};
+    dayNumber = static_cast<int>(std::chrono::sys_days(ymd).time_since_epoch().count());
     return std::string(year) + "-" + (m < 10 ? "0" : "") + std::to_string(m) + "-" +
            std::string(day);
 }
 
 int HourOf(std::string_view hour) {
     while (!hour.empty() && hour.front() == ' ') hour.remove_prefix(1);
-    return AllDigits(hour) ? std::stoi(std::string(hour)) : 0;
+    return AllDigits(hour) ? Number(hour) : 0;
 }
 
 std::string LinePrefix(std::size_t line) {
     return "line " + std::to_string(line) + ": ";
 }
 
-}  // namespace
-
-int ExportQso::Points() const {
+// The four award texts as points: the QSO points as written, 10, 50 and 50 for an oblast code.
+int SumOfAwards(const std::array<std::string, 4>& points) {
     int sum = 0;
-    for (const std::string& text : points) {
-        const std::string value = Trimmed(text);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string value = Trimmed(points[i]);
         if (AllDigits(value))
-            sum += std::stoi(value);
-        else if (!value.empty() && &text == &points[3])
+            sum += Number(value);
+        else if (!value.empty() && i == 3)
             sum += 50;  // an oblast code
     }
     return sum;
 }
 
-int ExportQso::Minute() const {
-    using namespace std::chrono;
-    const year_month_day ymd{year{std::stoi(date.substr(0, 4))},
-                             month{static_cast<unsigned>(std::stoi(date.substr(5, 2)))},
-                             day{static_cast<unsigned>(std::stoi(date.substr(8, 2)))}};
-    const int days = static_cast<int>(sys_days(ymd).time_since_epoch().count());
-    return days * 24 * 60 + std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(2, 2));
-}
+}  // namespace
 
 bool SplitExchange(std::string_view exchange, char& zone, std::string& serial) {
     if (exchange.size() < 2 || exchange.size() > 5 || !AllDigits(exchange)) return false;
@@ -154,9 +152,11 @@ ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
                         std::string& problem) {
     ExportLog log;
     const FrequencyList rig = ReadFrequencies(frequencies);
+    log.qsos.reserve(logText.size() / 72);
     bool inHeader = true;
     std::string date;  // the previous line's, in the log's form
-    int lastHour = -1;
+    int lastHour = -1, dayNumber = 0;
+    std::string convertedFrom, isoDate;  // the last date converted, and its form
     std::size_t number = 0;
     for (std::string& text : platform::SplitLines(logText)) {
         ++number;
@@ -183,7 +183,11 @@ ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
         q.period = period;
         q.band = read.band;
         q.mode = read.mode;
-        q.date = IsoDate(date);
+        if (date != convertedFrom) {
+            isoDate = IsoDate(date, dayNumber);
+            convertedFrom = date;
+        }
+        q.date = isoDate;
         if (q.date.empty()) {
             problem = LinePrefix(number) + "no date in the form FEB.02.2002";
             return {};
@@ -194,18 +198,18 @@ ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
             return {};
         }
         q.time = std::string(read.hour) + std::string(read.minute);
+        q.minute = dayNumber * 24 * 60 + Number(read.hour) * 60 + Number(read.minute);
         q.call = Trimmed(read.call);
         q.sent = Trimmed(read.sent);
         q.received = Trimmed(read.number);
         q.frequencyHz = FrequencyOfQso(rig, log.qsos.size());
         q.points = LoggedPoints(text);
+        q.points_sum = SumOfAwards(q.points);
         log.qsos.push_back(std::move(q));
     }
-    const auto earlier = [](const ExportQso& a, const ExportQso& b) {
-        return a.date != b.date ? a.date < b.date : a.time < b.time;
-    };
+    const auto earlier = [](const ExportQso& a, const ExportQso& b) { return a.minute < b.minute; };
     log.reordered = !std::is_sorted(log.qsos.begin(), log.qsos.end(), earlier);
-    std::stable_sort(log.qsos.begin(), log.qsos.end(), earlier);
+    if (log.reordered) std::stable_sort(log.qsos.begin(), log.qsos.end(), earlier);
     for (const ExportQso& q : log.qsos) log.score += q.Points();
     return log;
 }
