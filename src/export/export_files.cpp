@@ -37,7 +37,11 @@ std::string ExportAtQuit(platform::Files& files, const std::string& logName,
                          const platform::DateTime& now) {
     const platform::Options options = platform::ReadOptions(files);
     std::string report;
-    for (const std::string& problem : options.problems) report += "kelp: " + problem + "\n";
+    // Only what concerns the exports; the rest of the file is told by those who read it.
+    for (const std::string& problem : options.problems)
+        if (problem.find("[export]") != std::string::npos ||
+            problem.find("[cabrillo]") != std::string::npos)
+            report += "kelp: " + problem + "\n";
     if (!options.exports.atQuit) return report;
     ExportRequest request;
     request.logName = logName;

@@ -61,6 +61,15 @@ TEST_F(QuitTest, AtQuitNoWritesNone) {
     for (const char* name : kExports) EXPECT_FALSE(t.fake.FileExists(name)) << name;
 }
 
+TEST_F(QuitTest, OnlyTheExportsOptionsAreTold) {
+    t.fake.WriteFile("Options.ini", "[cabrillo]\nlayout = C\n[rig]\npoll_ms = 1\n");
+    const ExitResult r = Quit();
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ(0u, r.report.find("kelp: Options.ini line 2: [cabrillo] layout: ")) << r.report;
+    EXPECT_EQ(std::string::npos, r.report.find("[rig]")) << r.report;
+    EXPECT_TRUE(t.fake.FileExists("UA3ABC-P.cbr"));
+}
+
 TEST_F(QuitTest, AProblemOfTheLogIsToldAfterTheEndAndWritesNothing) {
     t.fake.files->Erase("UA3ABC-P.frq");
     t.fake.WriteFile("UA3ABC-P.frq", "144300000\r\n");
