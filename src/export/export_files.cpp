@@ -22,6 +22,25 @@ std::string BaseOf(const std::string& logName) {
     return logName;
 }
 
+// The folder part of a name, "" for a name in the working folder.
+std::string FolderOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+// An optional data file beside the log: empty when it is not there; a problem when it is
+// there and cannot be read.
+bool ReadOptional(platform::Files& files, const std::string& name, std::string& text,
+                  std::string& problem) {
+    text.clear();
+    if (!files.Exists(name)) return true;
+    if (int error = files.ReadAll(name, text)) {
+        problem = name + ": cannot read: " + platform::ErrorText(error);
+        return false;
+    }
+    return true;
+}
+
 // "UA3ABC.log line 27: ..." for a text that names a line, "UA3ABC.log: ..." for the rest.
 std::string Named(const std::string& file, const std::string& text) {
     return file + (text.rfind("line ", 0) == 0 ? " " : ": ") + text;
@@ -34,7 +53,7 @@ std::string_view ProgramVersion() {
 }
 
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
-                         const platform::DateTime& now) {
+                         const platform::DateTime& now, const ScoringTables& tables) {
     const platform::Options options = platform::ReadOptions(files);
     std::string report;
     // Only what concerns the exports; the rest of the file is told by those who read it.
@@ -50,6 +69,7 @@ std::string ExportAtQuit(platform::Files& files, const std::string& logName,
     request.cabrillo = options.cabrillo;
     request.version = ProgramVersion();
     request.now = now;
+    request.tables = tables;
     const ExportOutcome outcome = WriteExports(files, request);
     if (!outcome.problem.empty())
         report += "kelp: the exports were not written: " + outcome.problem + "\n";
@@ -68,21 +88,34 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
         outcome.problem = logName + ": cannot read: " + platform::ErrorText(error);
         return outcome;
     }
-    const std::string side = BaseOf(logName) + ".frq";
-    if (files.Exists(side)) {
-        if (int error = files.ReadAll(side, frequencies)) {
-            outcome.problem = side + ": cannot read: " + platform::ErrorText(error);
+    std::string problem;
+    if (!ReadOptional(files, BaseOf(logName) + ".frq", frequencies, problem)) {
+        outcome.problem = problem;
+        return outcome;
+    }
+    ScoringTables tables;
+    if (request.tables) {
+        tables = *request.tables;
+    } else {
+        std::string points, exceptions;
+        if (!ReadOptional(files, FolderOf(logName) + "Points.lst", points, problem) ||
+            !ReadOptional(files, FolderOf(logName) + "Exceptions.lst", exceptions, problem)) {
+            outcome.problem = problem;
             return outcome;
         }
+        if (!points.empty()) tables.points = rules::QsoPointsOfZone(points, OwnZoneOfLog(logText));
+        tables.exceptions = rules::ParseExceptions(exceptions);
     }
 
-    std::string problem;
-    const ExportLog log = ReadExportLog(logText, frequencies, problem);
+    const ExportLog log = ReadExportLog(logText, frequencies, tables, problem);
     if (!problem.empty()) {
         outcome.problem = Named(logName, problem);
         return outcome;
     }
     Report report;
+    if (log.tornLine)
+        report.warnings.push_back(
+            "the last line was cut short by an interrupted write and is no QSO; it is left out");
     if (log.reordered)
         report.warnings.push_back(
             "the QSOs are not in time order in the log (WRITELOG entry or edits); the exports "

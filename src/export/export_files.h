@@ -2,9 +2,11 @@
 // Writing the exports beside the log: `<call>.cbr`, `<call>.adi` and `<call>.sum`, each to a
 // temporary file renamed over its name. Every text is made before the first is written, so a
 // problem writes nothing.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "export/export_log.h"
 #include "platform/options.h"
 #include "platform/platform.h"
 
@@ -19,6 +21,9 @@ struct ExportRequest {
     platform::CabrilloOptions cabrillo;
     std::string version;
     platform::DateTime now;  // UTC, for the ADIF header
+    // What the QSOs are scored with; unset: Points.lst beside the log (the row of the own zone,
+    // the first digit of the log's sent exchange) and Exceptions.lst beside it, when there.
+    std::optional<ScoringTables> tables;
 };
 
 struct ExportOutcome {
@@ -36,9 +41,10 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
 std::string_view ProgramVersion();
 
 // The three exports of the log as a confirmed quit writes them, after the score table: the
-// settings from Options.ini (`at_quit = no` writes nothing). The text to report when
+// settings from Options.ini (`at_quit = no` writes nothing), the QSOs scored with the program's
+// own tables. The text to report when
 // something went wrong (an option, a problem of the log), empty when all is well.
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
-                         const platform::DateTime& now);
+                         const platform::DateTime& now, const ScoringTables& tables);
 
 }  // namespace kelp::exports

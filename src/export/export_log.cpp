@@ -6,9 +6,10 @@
 #include <chrono>
 
 #include "export/frequency.h"
-#include "export/logged_line.h"
-#include "export/logged_points.h"
+#include "log/load_log.h"
 #include "platform/platform.h"
+#include "rules/log_score.h"
+#include "rules/qso_line.h"
 
 namespace kelp::exports {
 
@@ -126,17 +127,18 @@ std::string LinePrefix(std::size_t line) {
     return "line " + std::to_string(line) + ": ";
 }
 
-// The four award texts as points: the QSO points as written, 10, 50 and 50 for an oblast code.
-int SumOfAwards(const std::array<std::string, 4>& points) {
-    int sum = 0;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::string value = Trimmed(points[i]);
+// The awards of a scored QSO as texts and as points: the QSO points as written, 10, 50, and
+// 50 for an oblast code.
+void TakeAwards(ExportQso& q, const rules::PointTexts& points) {
+    q.points_sum = 0;
+    for (std::size_t i = 0; i < q.points.size(); ++i) {
+        q.points[i] = points[i].Str();
+        const std::string value = Trimmed(q.points[i]);
         if (AllDigits(value))
-            sum += Number(value);
+            q.points_sum += Number(value);
         else if (!value.empty() && i == 3)
-            sum += 50;  // an oblast code
+            q.points_sum += 50;  // an oblast code
     }
-    return sum;
 }
 
 }  // namespace
@@ -148,9 +150,25 @@ bool SplitExchange(std::string_view exchange, char& zone, std::string& serial) {
     return true;
 }
 
-ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
-                        std::string& problem) {
+int OwnZoneOfLog(std::string_view logText) {
+    for (std::string& text : platform::SplitLines(logText)) {
+        if (text.size() > kLineLimit) text.resize(kLineLimit);
+        if (!rules::IsQsoLine(text)) continue;
+        const rules::LoggedQso read = rules::ReadQsoLine(text);
+        if (!read.complete) continue;
+        return !read.sent.empty() && read.sent[0] >= '1' && read.sent[0] <= '7' ? read.sent[0] - '0'
+                                                                                : 2;
+    }
+    return 2;
+}
+
+ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies,
+                        const ScoringTables& tables, std::string& problem) {
     ExportLog log;
+    // A last line cut short by an interrupted write was never logged.
+    log.tornLine = log::HasTornLastLine(wholeText);
+    const std::string_view logText =
+        log.tornLine ? wholeText.substr(0, wholeText.find_last_of("\r\n") + 1) : wholeText;
     const FrequencyList rig = ReadFrequencies(frequencies);
     log.qsos.reserve(logText.size() / 72);
     bool inHeader = true;
@@ -167,13 +185,13 @@ ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
             else
                 TakeHeaderLine(log.header, text);
         }
-        if (!IsQsoLine(text)) continue;
+        if (!rules::IsQsoLine(text)) continue;
         inHeader = false;
-        const LoggedQso read = ReadQsoLine(text);
+        const rules::LoggedQso read = rules::ReadQsoLine(text);
         if (!read.date.empty()) date = read.date;
         int period = log.qsos.empty() ? 1 : log.qsos.back().period;
         if (read.hasTime) {
-            const int hour = HourOf(read.hour);
+            const int hour = rules::HourValue(read.hour);
             if (lastHour >= 0 && hour < lastHour) ++period;
             lastHour = hour;
         }
@@ -203,14 +221,19 @@ ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
         q.sent = Trimmed(read.sent);
         q.received = Trimmed(read.number);
         q.frequencyHz = FrequencyOfQso(rig, log.qsos.size());
-        q.points = LoggedPoints(text);
-        q.points_sum = SumOfAwards(q.points);
         log.qsos.push_back(std::move(q));
     }
+    // The awards, as the program gives them to a log it reads back.
+    const rules::LogScore score = rules::ScoreLog(logText, tables.points, tables.exceptions);
+    for (std::size_t i = 0, s = 0; i < log.qsos.size(); ++i) {
+        while (s < score.qsos.size() && score.qsos[s].line < log.qsos[i].line) ++s;
+        if (s < score.qsos.size() && score.qsos[s].line == log.qsos[i].line)
+            TakeAwards(log.qsos[i], score.qsos[s].points);
+    }
+    log.score = score.Score();
     const auto earlier = [](const ExportQso& a, const ExportQso& b) { return a.minute < b.minute; };
     log.reordered = !std::is_sorted(log.qsos.begin(), log.qsos.end(), earlier);
     if (log.reordered) std::stable_sort(log.qsos.begin(), log.qsos.end(), earlier);
-    for (const ExportQso& q : log.qsos) log.score += q.Points();
     return log;
 }
 

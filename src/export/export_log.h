@@ -7,7 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/calls.h"
+#include "rules/points_table.h"
+
 namespace kelp::exports {
+
+// What the QSOs are scored with: the own zone's row of the points table and the exceptions.
+struct ScoringTables {
+    rules::QsoPointsRow points = rules::kBuiltInQsoPoints;
+    rules::CallExceptions exceptions;
+};
 
 struct ExportHeader {
     std::string contest;               // "Contest  : " (the contest title)
@@ -30,7 +39,7 @@ struct ExportQso {
     std::string received;          // the received exchange as logged, no blanks ("3005", "?")
     std::int64_t frequencyHz = 0;  // from the side file; 0: not known
     // The awards of the QSO as the scoring gives them: QSO points ("12", " 0", " -"), "10",
-    // "50" and the oblast code, or blanks.
+    // "50" and the oblast code, or blanks; and their sum.
     std::array<std::string, 4> points;
     int points_sum = 0;  // the sum of the four awards
     int minute = 0;      // minutes since 1970-01-01, for gaps across days and months
@@ -42,13 +51,19 @@ struct ExportLog {
     ExportHeader header;
     std::vector<ExportQso> qsos;  // in time order (stable)
     bool reordered = false;       // the log's own order was not the time order
+    bool tornLine = false;        // the last line, cut short by a write, was left out
     std::int64_t score = 0;       // the final score
 };
 
-// Reads the log's text. `frequencies` is the text of the frequency side file, empty when there
-// is none. On a problem, `problem` names the line ("line 23: no date") and the result is empty.
+// Reads the log's text as the program reads it back, and scores it with `tables` as the
+// program scores a log it reads back. `frequencies` is the text of the frequency side file,
+// empty when there is none. On a problem, `problem` names the line ("line 23: no date") and the
+// result is empty.
 ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
-                        std::string& problem);
+                        const ScoringTables& tables, std::string& problem);
+
+// The own zone 1..7 of a log: the first character of its first sent exchange; 2 without one.
+int OwnZoneOfLog(std::string_view logText);
 
 // The whole exchange split in the zone character and the serial, when it splits: a digit and
 // one to four digits behind it.

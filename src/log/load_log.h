@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 
@@ -20,11 +20,12 @@ struct ReplayState {
     bool sentSeen = false;  // a line supplied a sent exchange
 };
 
+// Whether the text ends in a QSO line cut short by an interrupted write: no line end after it
+// and fewer columns than the shortest QSO line. Such a line is no QSO.
+bool HasTornLastLine(std::string_view text);
+
 // Replays one line that passed the QSO-line test: counts, scores and records it and appends
 // its rebuilt line to `state.newLog`. Lines too short after the time are dropped.
 void ReplayLine(Program& p, std::string_view line, ReplayState& state);
-
-// The QSO-line test: longer than 55 characters, the first ":" beyond column 20, no "score".
-bool IsQsoLine(std::string_view line);
 
 }  // namespace kelp::log

@@ -7,11 +7,13 @@
 
 #include "log/log_behind.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
-#include "scoring/bands.h"
-#include "scoring/calls.h"
+#include "rules/bands.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -57,7 +59,7 @@ void LogQso(Program& p) {
     const int band = p.setup.Band;
     p.scoring.BandTotals[band].Qsos += 1;
     p.scoring.Total.Qsos += 1;
-    if (p.setup.LoggingMode == console::kOperating) {
+    if (p.setup.LoggingMode == ui::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
     if (scoring::IsRussianCall(entry.CallField.View())) {
@@ -68,10 +70,10 @@ void LogQso(Program& p) {
     }
 
     const std::string date = p.time.DateText.Str() + "." + p.time.YearText.Str();
-    QsoFields f;
+    rules::QsoFields f;
     f.date = date;
     f.band = band;
-    f.mode = scoring::ModeName(p.setup.Mode);
+    f.mode = rules::ModeName(p.setup.Mode);
     f.hour = p.time.HourText.View();
     f.minute = p.time.MinuteText.View();
     f.call = entry.CallField.View();

@@ -11,6 +11,7 @@ namespace {
 using kelp::testing::TestData;
 
 struct ExportCommand : ::testing::Test, ExportFolder {
+    ExportCommand() { Put("Points.lst", TestData("export-contest-points.lst")); }
     CommandResult Run(std::vector<std::string> args) {
         return RunExportCommand(files(), {2026, 2, 3, 4, 5, 6}, args, "1.2.3");
     }

@@ -16,11 +16,13 @@ constexpr const char* kLog = "UA3ABC-P.log";
 // The fixture: CW and SB, sent serials of three and four digits, portable calls (own and
 // worked), a dupe, stations outside Russia, two lines typed out of time order, a received "T05"
 // and a received "?", two off-times and a second period after midnight; the side file knows the
-// frequency of three QSOs, the third of them only after the out-of-order pair.
+// frequency of three QSOs, the third of them only after the out-of-order pair. Points.lst makes
+// zone 5 worth 5 points to zone 2.
 struct ContestExport : ::testing::Test, ExportFolder {
     ContestExport() {
         Put(kLog, TestData("export-contest.log"));
         Put("UA3ABC-P.frq", TestData("export-contest.frq"));
+        Put("Points.lst", TestData("export-contest-points.lst"));
     }
     std::string Export(ExportKind kind, const platform::CabrilloOptions& cabrillo = {}) {
         ExportRequest request = Request(kLog, {kind});

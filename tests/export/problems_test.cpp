@@ -110,6 +110,20 @@ TEST(ExportProblems, ANameThatIsNotAsciiStaysOutOfTheAdifHeader) {
     EXPECT_NE(std::string::npos, folder.Read("UA3AAA.cbr").find("NAME: \x88\xA2\xA0\xAD\r\n"));
 }
 
+TEST(ExportProblems, ALastLineCutShortIsNoQso) {
+    ExportFolder folder;
+    folder.Put(kLog,
+               Header() + kGood + "FEB.02.2002  14   CW  12:05  UA9AA      2002   51234     5  10");
+    const ExportOutcome outcome = WriteExports(folder.files(), folder.Request(kLog, AllKinds()));
+    EXPECT_EQ("", outcome.problem);
+    ASSERT_EQ(1u, outcome.warnings.size());
+    EXPECT_EQ(0u, outcome.warnings[0].find("UA3AAA.log: the last line was cut short"));
+    const std::string cabrillo = folder.Read("UA3AAA.cbr");
+    EXPECT_EQ(1u, CabrilloQsoTokens(cabrillo).size());
+    // Only the whole QSO is scored: 12 + 10 + 50 + 50 with the built-in points of zone 2.
+    EXPECT_NE(std::string::npos, cabrillo.find("CLAIMED-SCORE: 122\r\n"));
+}
+
 TEST(ExportProblems, AnEmptyLogStillClaimsAScore) {
     ExportFolder folder;
     folder.Put(kLog, Header());
@@ -131,6 +145,7 @@ TEST(OffTimes, AGapCountsFromTheLimitOn) {
     for (const Case& c : cases) {
         ExportFolder folder;
         folder.Put("UA3ABC-P.log", TestData("export-contest.log"));
+        folder.Put("Points.lst", TestData("export-contest-points.lst"));
         ExportRequest request = folder.Request("UA3ABC-P.log", {ExportKind::kSummary});
         request.exports.minOffMinutes = c.minMinutes;
         EXPECT_EQ("", WriteExports(folder.files(), request).problem);
