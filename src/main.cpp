@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         return RunExport(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1) {
         std::fprintf(stderr, "kelp: unknown argument \"%s\"\n%s", argv[1],
-                     "Usage: kelp [--help | --version]\n");
+                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG]]\n");
         return 2;
     }
     std::setlocale(LC_ALL, "");
