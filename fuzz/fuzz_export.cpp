@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace ex = kelp::exports;
-    const std::string text = kelp::fuzz::AsText(data, size);
+    const std::string text(kelp::fuzz::AsText(data, size));
     const std::size_t end = text.find('\n');
     const std::string frequencies = end == std::string::npos ? std::string() : text.substr(0, end);
     std::string problem;

@@ -216,7 +216,7 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
             return {};
         }
         q.time = std::string(read.hour) + std::string(read.minute);
-        q.minute = dayNumber * 24 * 60 + Number(read.hour) * 60 + Number(read.minute);
+        q.minute = std::int64_t{dayNumber} * 24 * 60 + Number(read.hour) * 60 + Number(read.minute);
         q.call = Trimmed(read.call);
         q.sent = Trimmed(read.sent);
         q.received = Trimmed(read.number);

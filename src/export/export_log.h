@@ -41,10 +41,10 @@ struct ExportQso {
     // The awards of the QSO as the scoring gives them: QSO points ("12", " 0", " -"), "10",
     // "50" and the oblast code, or blanks; and their sum.
     std::array<std::string, 4> points;
-    int points_sum = 0;  // the sum of the four awards
-    int minute = 0;      // minutes since 1970-01-01, for gaps across days and months
+    int points_sum = 0;       // the sum of the four awards
+    std::int64_t minute = 0;  // minutes since 1970-01-01, for gaps across days and months
     int Points() const { return points_sum; }
-    int Minute() const { return minute; }
+    std::int64_t Minute() const { return minute; }
 };
 
 struct ExportLog {

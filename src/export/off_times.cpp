@@ -11,9 +11,10 @@ std::vector<OffTime> OffTimes(const std::vector<ExportQso>& qsos, int minMinutes
     return out;
 }
 
-int OperatingMinutes(const std::vector<ExportQso>& qsos, const std::vector<OffTime>& offTimes) {
+std::int64_t OperatingMinutes(const std::vector<ExportQso>& qsos,
+                              const std::vector<OffTime>& offTimes) {
     if (qsos.empty()) return 0;
-    int minutes = qsos.back().Minute() - qsos.front().Minute();
+    std::int64_t minutes = qsos.back().Minute() - qsos.front().Minute();
     for (const OffTime& off : offTimes) minutes -= off.Minutes();
     return minutes;
 }

@@ -51,7 +51,7 @@ std::string Stamp(const ExportQso& q) {
     return q.date + " " + q.time;
 }
 
-std::string Duration(int minutes) {
+std::string Duration(std::int64_t minutes) {
     return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 

@@ -124,6 +124,18 @@ TEST(ExportProblems, ALastLineCutShortIsNoQso) {
     EXPECT_NE(std::string::npos, cabrillo.find("CLAIMED-SCORE: 122\r\n"));
 }
 
+TEST(OffTimes, CountAcrossTheYearsAsFarAsADateGoes) {
+    ExportFolder folder;
+    folder.Put(kLog,
+               Header() + kGood +
+                   "DEC.31.9999  14   CW  23:59  UA9AA      2002   5011       5      50    \r\n");
+    ASSERT_EQ("", WriteExports(folder.files(), folder.Request(kLog, AllKinds())).problem);
+    // 2002-02-02 1200 to 9999-12-31 2359: 2,921,176 days, 11 h 59 min.
+    EXPECT_NE(
+        std::string::npos,
+        folder.Read("UA3AAA.sum").find("  2002-02-02 1200 to 9999-12-31 2359 (70108235 h 59 min)"));
+}
+
 TEST(ExportProblems, AnEmptyLogStillClaimsAScore) {
     ExportFolder folder;
     folder.Put(kLog, Header());
