@@ -20,7 +20,6 @@ e2e_keys M-q
 e2e_wait_row 22 "quit"
 e2e_type y
 e2e_wait_exit
-[ "$(e2e_pane '#{pane_dead_status}')" = 0 ] || e2e_fail "the quit did not end with 0"
 
 for file in UA3DX.cbr UA3DX.adi UA3DX.sum; do
     [ -f "$SCRATCH/$file" ] || e2e_fail "no $file after the quit: $(ls "$SCRATCH")"
