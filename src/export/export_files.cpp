@@ -53,7 +53,7 @@ std::string_view ProgramVersion() {
 }
 
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
-                         const platform::DateTime& now, const ScoringTables& tables) {
+                         const platform::DateTime& now, const rules::QsoPointsRow& points) {
     const platform::Options options = platform::ReadOptions(files);
     std::string report;
     // Only what concerns the exports; the rest of the file is told by those who read it.
@@ -69,7 +69,7 @@ std::string ExportAtQuit(platform::Files& files, const std::string& logName,
     request.cabrillo = options.cabrillo;
     request.version = ProgramVersion();
     request.now = now;
-    request.tables = tables;
+    request.points = points;
     const ExportOutcome outcome = WriteExports(files, request);
     if (!outcome.problem.empty())
         report += "kelp: the exports were not written: " + outcome.problem + "\n";
@@ -94,18 +94,17 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
         return outcome;
     }
     ScoringTables tables;
-    if (request.tables) {
-        tables = *request.tables;
-    } else {
-        std::string points, exceptions;
-        if (!ReadOptional(files, FolderOf(logName) + "Points.lst", points, problem) ||
-            !ReadOptional(files, FolderOf(logName) + "Exceptions.lst", exceptions, problem)) {
-            outcome.problem = problem;
-            return outcome;
-        }
-        if (!points.empty()) tables.points = rules::QsoPointsOfZone(points, OwnZoneOfLog(logText));
-        tables.exceptions = rules::ParseExceptions(exceptions);
+    std::string points, exceptions, notes;
+    if (!ReadOptional(files, FolderOf(logName) + "Points.lst", points, problem) ||
+        !ReadOptional(files, FolderOf(logName) + "Exceptions.lst", exceptions, problem) ||
+        !ReadOptional(files, BaseOf(logName) + ".prt", notes, problem)) {
+        outcome.problem = problem;
+        return outcome;
     }
+    tables.points =
+        request.points ? *request.points : rules::QsoPointsOfZone(points, OwnZoneOfLog(logText));
+    tables.exceptions = rules::ParseExceptions(exceptions);
+    tables.portableNotes = platform::SplitLines(notes);
 
     const ExportLog log = ReadExportLog(logText, frequencies, tables, problem);
     if (!problem.empty()) {

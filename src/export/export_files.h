@@ -21,9 +21,11 @@ struct ExportRequest {
     platform::CabrilloOptions cabrillo;
     std::string version;
     platform::DateTime now;  // UTC, for the ADIF header
-    // What the QSOs are scored with; unset: Points.lst beside the log (the row of the own zone,
-    // the first digit of the log's sent exchange) and Exceptions.lst beside it, when there.
-    std::optional<ScoringTables> tables;
+    // The points row to score with; unset: the row of the own zone (the first digit of the
+    // log's sent exchange) in Points.lst beside the log, or the built-in one. The exceptions
+    // come from Exceptions.lst and what the portable rule learned from `<call>.prt`, beside
+    // the log, when they are there.
+    std::optional<rules::QsoPointsRow> points;
 };
 
 struct ExportOutcome {
@@ -41,10 +43,10 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
 std::string_view ProgramVersion();
 
 // The three exports of the log as a confirmed quit writes them, after the score table: the
-// settings from Options.ini (`at_quit = no` writes nothing), the QSOs scored with the program's
-// own tables. The text to report when
+// settings from Options.ini (`at_quit = no` writes nothing), the QSOs scored with the run's
+// points row. The text to report when
 // something went wrong (an option, a problem of the log), empty when all is well.
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
-                         const platform::DateTime& now, const ScoringTables& tables);
+                         const platform::DateTime& now, const rules::QsoPointsRow& points);
 
 }  // namespace kelp::exports

@@ -12,10 +12,12 @@
 
 namespace kelp::exports {
 
-// What the QSOs are scored with: the own zone's row of the points table and the exceptions.
+// What the QSOs are scored with: the own zone's row of the points table, the exceptions, and
+// what the portable rule learned with each QSO (the ".prt" side file's lines).
 struct ScoringTables {
     rules::QsoPointsRow points = rules::kBuiltInQsoPoints;
     rules::CallExceptions exceptions;
+    std::vector<std::string> portableNotes;
 };
 
 struct ExportHeader {

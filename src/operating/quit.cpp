@@ -8,12 +8,10 @@ namespace kelp::operating {
 
 void ConfirmQuit(Program& p) {
     setup::ConfirmQuit(p, [](Program& q) {
-        // Scored with the tables of the run, the exceptions it learned included, so the claimed
-        // score is the score table's.
-        exports::ScoringTables tables;
-        tables.points = q.scoring.QsoPoints;
-        tables.exceptions = q.scoring.CallExceptions;
-        return exports::ExportAtQuit(q.files(), log::LogFileName(q), q.clock().Now(), tables);
+        // With the run's points row (the own zone as set up); the exceptions and what the
+        // portable rule learned come from their files, as at the next start.
+        return exports::ExportAtQuit(q.files(), log::LogFileName(q), q.clock().Now(),
+                                     q.scoring.QsoPoints);
     });
 }
 

@@ -136,6 +136,20 @@ TEST(OffTimes, CountAcrossTheYearsAsFarAsADateGoes) {
         folder.Read("UA3AAA.sum").find("  2002-02-02 1200 to 9999-12-31 2359 (70108235 h 59 min)"));
 }
 
+TEST(ExportScoring, WhatThePortableRuleLearnedCountsFromItsQsoOn) {
+    // The second QSO taught the portable call's oblast (22, 3S); the first had 3A.
+    ExportFolder folder;
+    folder.Put(kLog,
+               Header() +
+                   "FEB.02.2002  14   CW  12:00  RA1AB/3    2001   3001      12  10  50  3A\r\n"
+                   "FEB.02.2002  7    CW  12:01  RA1AB/3    2002   3002      12      50  3S\r\n");
+    folder.Put("UA3AAA.prt", "\r\nRA1AB/3 22\r\n");
+    ASSERT_EQ("", WriteExports(folder.files(), folder.Request(kLog, AllKinds())).problem);
+    const std::string summary = folder.Read("UA3AAA.sum");
+    EXPECT_NE(std::string::npos, summary.find("  oblasts: 2: 3A 3S\r\n")) << summary;
+    EXPECT_NE(std::string::npos, folder.Read("UA3AAA.cbr").find("CLAIMED-SCORE: 234\r\n"));
+}
+
 TEST(ExportProblems, AnEmptyLogStillClaimsAScore) {
     ExportFolder folder;
     folder.Put(kLog, Header());
