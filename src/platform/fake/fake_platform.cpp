@@ -235,7 +235,8 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::View() {
-    return Platform{screen, keys, clock, speaker, port, *files, memory};
+    return Platform{screen, keys,   clock,  speaker,
+                    port,   *files, memory, rigAttached ? &rig : nullptr};
 }
 
 std::string FakePlatform::ReadFile(const std::string& name) const {
