@@ -6,6 +6,7 @@
 #include "console/entry.h"
 #include "console/help_text.h"
 #include "console/keys.h"
+#include "console/rig_follow.h"
 #include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -35,6 +36,12 @@ bool Cw(const Program& p) {
 bool Writelog(const Program& p) {
     return p.setup.LoggingMode == kWritelog;
 }
+// The band keys: the next or previous band, and the radio tuned to it.
+void StepBandAndTune(Program& p, int direction) {
+    scoring::StepBand(p, direction);
+    TuneRigToBand(p);
+}
+
 bool CwOperating(const Program& p) {
     return Cw(p) && p.setup.LoggingMode == kOperating;
 }
@@ -292,10 +299,10 @@ const KeyRow kExtendedKeys[] = {
     {scan::kAltZ, scan::kAltZ, Always, [](Program& p) { p.console.AutoZone ^= 1; }},
     {scan::kAltC, scan::kAltC, CwOrca, [](Program& p) { keyer::SetCqMode(p, !p.setup.CqMode); }},
     {scan::kF11, scan::kF11, CwOrca, [](Program& p) { keyer::SetCqMode(p, !p.setup.CqMode); }},
-    {scan::kAltV, scan::kAltV, Always, [](Program& p) { scoring::StepBand(p, 1); }},
-    {scan::kAltF1, scan::kAltF1, Always, [](Program& p) { scoring::StepBand(p, 1); }},
-    {scan::kAltB, scan::kAltB, Always, [](Program& p) { scoring::StepBand(p, 2); }},
-    {scan::kAltF2, scan::kAltF2, Always, [](Program& p) { scoring::StepBand(p, 2); }},
+    {scan::kAltV, scan::kAltV, Always, [](Program& p) { StepBandAndTune(p, 1); }},
+    {scan::kAltF1, scan::kAltF1, Always, [](Program& p) { StepBandAndTune(p, 1); }},
+    {scan::kAltB, scan::kAltB, Always, [](Program& p) { StepBandAndTune(p, 2); }},
+    {scan::kAltF2, scan::kAltF2, Always, [](Program& p) { StepBandAndTune(p, 2); }},
     {scan::kAltN, scan::kAltN, Always,
      [](Program& p) { scoring::EditSentExchange(p), scoring::StepSerial(p, 0); }},
     {scan::kF1, scan::kF9, Cw, FunctionKey},
@@ -417,6 +424,7 @@ void HandleKey(Program& p) {
         if (Cw(p)) keyer::ProcessPendingMessages(p);
         if (c.CycleEnd > 0) return;
         do {
+            if (RigTick(p)) return;
             ClockTick(p);
         } while (!p.keyboard().WaitForKey(40));
         c.StopSending = 0;

@@ -3,6 +3,7 @@
 #include "console/clock.h"
 #include "console/entry.h"
 #include "console/hotkeys.h"
+#include "console/rig_follow.h"
 #include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
@@ -115,6 +116,8 @@ void InitialiseProgram(Program& p) {
     scoring::BuildOblastTables(p);
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
+    p.options = platform::ReadOptions(p.files());
+    StartRig(p);
     RunSetup(p);
     DrawStatusLine(p);
 }
@@ -152,6 +155,7 @@ void RunQsoCycle(Program& p) {
     if (p.console.CycleEnd == 3) {
         p.console.LastLoggedCall = p.entry.CallField.View();
         p.console.LastSentExchange = p.setup.SentExchange.View();
+        TakeQsoFrequency(p);
         log::LogQso(p);
         if (p.console.LastLogHour.View() != p.time.HourText.View())
             p.console.LastLogHour = p.time.HourText.View();

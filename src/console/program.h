@@ -6,9 +6,11 @@
 #include <string>
 
 #include "console/console_state.h"
+#include "console/rig_state.h"
 #include "keyer/keyer_state.h"
 #include "log/log_state.h"
 #include "platform/bounded_text.h"
+#include "platform/options.h"
 #include "platform/platform.h"
 #include "scoring/scoring_state.h"
 #include "setup/setup_state.h"
@@ -29,11 +31,13 @@ struct Program {
     explicit Program(platform::Platform platform) : platform(platform) {}
 
     platform::Platform platform;
+    platform::Options options;  // Options.ini, read at start-up
 
     ContestSetup setup;
     ConsoleState console;
     EntryLine entry;
     TimeState time;
+    RigState rig;
     std::array<KeyHandler, 256> keyHandlers{};
 
     scoring::ScoringState scoring;

@@ -13,7 +13,9 @@ struct KeyerState {
     bool PortOpen = false;                   // false: no port (NONE, or it could not be opened)
     std::uint8_t LineIdle = 0, LinePtt = 0x02, LineKeyDown = 0x03;
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
-    bool PttHeld = false;  // the line is not idle (PTT held, or the key down)
+    bool PttHeld = false;                        // the line is not idle (PTT held, or the key down)
+    // PTT goes to the radio over CAT instead of the PTT line (RTS, or the parallel PTT bits).
+    bool PttByRig = false;
     std::uint8_t KeyboardSenderOn = 0;
 
     // Morse keying and message sending.

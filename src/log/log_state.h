@@ -10,6 +10,16 @@
 
 namespace kelp::log {
 
+// A side file beside the log (log/side_file.h): one line per QSO record.
+struct SideFile {
+    std::string extension;           // "frq" for `<base>.frq`
+    std::vector<std::string> lines;  // one per QsoList record, in the same order
+    std::string pending;             // the line the next logged QSO takes
+    std::string deleted;             // the line of the QSO kept for undelete
+    std::size_t linesOnDisk = 0;     // lines the file holds, as far as is known
+    bool writeFailed = false;        // the next write makes the whole file good
+};
+
 struct LogState {
     // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
     std::vector<std::string> QsoList;
@@ -19,6 +29,8 @@ struct LogState {
     std::string DeletedQso;     // empty = nothing to undelete
     // Set when appending a QSO line failed; the next append or rewrite carries the QSO.
     bool AppendFailed = false;
+    // The side files kept with the log; empty unless a station option asks for one.
+    std::vector<SideFile> SideFiles;
 
     std::size_t QsoCount() const { return QsoList.size(); }
 };

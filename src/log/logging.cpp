@@ -9,6 +9,7 @@
 #include "console/screen.h"
 #include "log/log_file.h"
 #include "log/qso_line.h"
+#include "log/side_file.h"
 #include "scoring/bands.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -125,6 +126,7 @@ void LogQso(Program& p) {
     // The record goes in first: a write that fails is made good from the list.
     log.QsoList.push_back(BuildQsoRecord(f));
     WriteQso(p, line);
+    AppendSideLines(p);
 
     if (band != log.LastBand) {
         p.scoring.BandChanges += 1;

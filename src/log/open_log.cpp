@@ -8,6 +8,7 @@
 #include "console/screen.h"
 #include "log/load_log.h"
 #include "log/log_file.h"
+#include "log/side_file.h"
 
 namespace kelp::log {
 
@@ -255,11 +256,14 @@ void OpenLogForSession(Program& p) {
         const std::string backup = LogBaseName(p) + ".bak";
         if (int error = p.files().LinkBackup(name, backup))
             throw ProgramExit{1, FileErrorReport("Cannot keep the backup of", name, error)};
+        OpenSideFiles(p);
         LoadLog(p);
+        FitSideFiles(p);
         return;
     }
     if (int error = p.files().ReplaceAtomic(name, LogHeaderText(p)))
         throw ProgramExit{1, FileErrorReport("Cannot write", name, error)};
+    FitSideFiles(p);
 }
 
 void ModePrompt(Program& p) {

@@ -9,6 +9,7 @@
 #include "log/log_file.h"
 #include "log/qso_line.h"
 #include "log/replay_steps.h"
+#include "log/side_file.h"
 #include "platform/text.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -89,6 +90,7 @@ void RewriteLog(Program& p) {
     }
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
     p.log.AppendFailed = false;
+    RewriteSideFiles(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
     s.TextBackground(kBlue);

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "log/editor.h"
 #include "log/rewrite.h"
+#include "log/side_file.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 
@@ -48,6 +49,7 @@ void DeleteLastQso(Program& p) {
     if (list.empty()) return;
     // A QSO deleted earlier and not restored is given up here.
     p.log.DeletedQso = list.back().substr(0, kKeptLength);
+    DeleteLastSideLines(p);
     list.pop_back();
     RewriteAndRedraw(p, list.empty() ? std::string() : SentOf(list.back()));
     scoring::StepSerial(p, -1);
@@ -59,6 +61,7 @@ void UndeleteLastQso(Program& p) {
     kept.swap(p.log.DeletedQso);
     if (kept.empty()) return;
     p.log.QsoList.push_back(kept);
+    UndeleteSideLines(p);
     RewriteAndRedraw(p, SentOf(kept));
     scoring::StepSerial(p, +1);
 }

@@ -3,7 +3,14 @@
 #include <hamlib/rig.h>
 
 #include <chrono>
+#include <clocale>
 #include <string>
+
+// The rig library (4.5) keeps a few small blocks of each connection after it is closed; the
+// leak checker of the sanitizer build is told they are the library's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libhamlib.so\n";
+}
 
 namespace kelp::platform::linux_platform {
 
@@ -112,6 +119,10 @@ void HamlibRig::Start(const RigSettings& settings) {
     if (worker_.joinable()) return;
     // The library writes its trace to stderr, which is the terminal: keep it quiet.
     rig_set_debug(RIG_DEBUG_NONE);
+    // The library sets LC_NUMERIC to "C" around its work and back again, from the worker
+    // thread, and in doing so reads the old name after it was freed. With the category already
+    // "C" (the program formats no numbers by locale) that switch changes and frees nothing.
+    std::setlocale(LC_NUMERIC, "C");
     settings_ = settings;
     link_ = RigLink(settings.pollMs);
     worker_ = std::thread([this] { Work(); });
