@@ -13,6 +13,7 @@
 #include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/editor.h"
+#include "log/log_behind.h"
 #include "log/undelete.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
@@ -423,8 +424,10 @@ void HandleKey(Program& p) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
         if (c.CycleEnd > 0) return;
+        // A log file behind the QSO list is tried again each second while no key comes.
         do {
             if (RigTick(p)) return;
+            log::RetryEachSecond(p);
             ClockTick(p);
         } while (!p.keyboard().WaitForKey(40));
         c.StopSending = 0;
@@ -432,6 +435,8 @@ void HandleKey(Program& p) {
         // Nothing is sent in WRITELOG mode, so no stop can be pending: without this the flag
         // would keep its start-up value for ever and '+' and '-' could never log.
         c.StopSending = 0;
+        while ((p.log.Behind > 0 || p.log.WholeLogDue) && !p.keyboard().WaitForKey(40))
+            log::RetryEachSecond(p);
         PlaceCursor(p);
     }
     Key key = ReadKey(p);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/keys.h"
+#include "console/screen.h"
 #include "log/log_file.h"
 #include "log/open_log.h"
 #include "log/qso_line.h"
@@ -20,6 +22,9 @@ namespace {
 using platform::PaddedTo;
 
 constexpr std::size_t kLineLimit = 78;
+// A QSO line with a one-digit points column has 70 characters, with two digits 71.
+constexpr std::size_t kShortestQsoLine = 70;
+using namespace console::colour;  // NOLINT: the colour names
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
 
 // A field runs up to the next blank; skipping it removes it and every blank and tab behind it.
@@ -57,6 +62,26 @@ void TakeLastSentExchange(Program& p, bool sentSeen) {
     p.console.LastSentExchange = exchange;
     TakeSentExchange(p, exchange);
     scoring::StepSerial(p, +1);
+}
+
+bool EndsInLineEnd(std::string_view text) {
+    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
+}
+
+// A last line without a line end is the part of a QSO line that a write cut short (a full
+// disk, a power cut) unless every column is there: the operator was told that QSO was not
+// written, so it must not come back.
+bool IsTornLine(std::string_view line) {
+    return IsQsoLine(line) && line.size() < kShortestQsoLine;
+}
+
+void TellTornLine(Program& p, const std::string& backup) {
+    console::ScreenBox(p, 8, 17, 79, 17, kRed, kWhite);
+    p.screen().Write(" A cut last line is not loaded as a QSO; " + backup + " keeps it. KEY..");
+    console::AlarmBeep(p, false);
+    // The message stays until the next screen replaces it.
+    console::ReadKey(p);
+    console::RestingColours(p);
 }
 
 }  // namespace
@@ -149,7 +174,10 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
-    for (std::string& line : platform::SplitLines(contents)) {
+    std::vector<std::string> lines = platform::SplitLines(contents);
+    const bool torn = !lines.empty() && !EndsInLineEnd(contents) && IsTornLine(lines.back());
+    if (torn) lines.pop_back();
+    for (std::string& line : lines) {
         if (line.size() > kLineLimit) line.resize(kLineLimit);
         if (IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
@@ -161,6 +189,8 @@ void LoadLog(Program& p) {
     // complete log, the old one until the new one is in place.
     if (int error = p.files().ReplaceAtomic(log, state.newLog))
         throw ProgramExit{1, FileErrorReport("Cannot write", log, error)};
+
+    if (torn) TellTornLine(p, backup);
 
     if (!state.lastCall.empty())
         p.console.LastLoggedCall =

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "log/log_behind.h"
 #include "log/qso_line.h"
 #include "platform/text.h"
 #include "scoring/bands.h"
@@ -139,12 +140,9 @@ std::string LogTextFromList(const Program& p) {
 
 void WriteScoreTable(Program& p) {
     const std::string name = LogFileName(p);
-    // A log that missed a line (a failed append), or that is no longer under its name, is first
-    // written whole from the QSO list, so the trailer describes the file it ends.
-    if (p.log.AppendFailed || !p.files().Exists(name)) {
-        if (int e = p.files().ReplaceAtomic(name, LogTextFromList(p))) EndWithIoError(name, e);
-        p.log.AppendFailed = false;
-    }
+    // A log that lacks QSOs (a failed write), or that is no longer under its name, is first
+    // made whole from the QSO list, so the trailer describes the file it ends.
+    if (int e = CatchUp(p)) EndWithIoError(name, e);
     if (int e = p.files().AppendSync(name, ScoreTableText(p))) EndWithIoError(name, e);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The log records: the in-memory list of logged QSOs, the award texts of the QSO being logged,
-// the previous QSO's band, the QSO kept for undelete and the append-failure state.
+// the previous QSO's band, the QSO kept for undelete and how far the log file is behind the list.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,8 +27,13 @@ struct LogState {
     std::array<BoundedText<2>, 4> PointTexts;
     std::uint8_t LastBand = 0;  // 0 = none
     std::string DeletedQso;     // empty = nothing to undelete
-    // Set when appending a QSO line failed; the next append or rewrite carries the QSO.
-    bool AppendFailed = false;
+    // QSOs at the end of the list that the log file lacks (a write failed); written again at
+    // each later QSO and each clock second until the file holds them.
+    std::size_t Behind = 0;
+    // The file is gone from its name, or could not be written whole: only a whole-log write
+    // makes it good, never an append.
+    bool WholeLogDue = false;
+    std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
     // The side files kept with the log; empty unless a station option asks for one.
     std::vector<SideFile> SideFiles;
 

@@ -187,8 +187,10 @@ bool EditSentKey(Program& p, const Key& key, std::size_t& cursor) {
 }  // namespace
 
 std::string FileErrorReport(std::string_view action, const std::string& name, int error) {
-    return std::string(action) + " " + name + ": " + platform::ErrorText(error) + " (I/O error " +
-           std::to_string(error) + ")";
+    std::string report = std::string(action) + " " + name + ": " + platform::ErrorText(error);
+    // Something else than a file under the log's name is no I/O error, and has no number.
+    if (error != platform::kNotRegularFile) report += " (I/O error " + std::to_string(error) + ")";
+    return report;
 }
 
 std::string NormaliseSentDigits(std::string_view text, std::string_view zoneText) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
 #include "log/qso_line.h"
 #include "log/replay_steps.h"
@@ -89,7 +90,9 @@ void RewriteLog(Program& p) {
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
-    p.log.AppendFailed = false;
+    p.log.Behind = 0;
+    p.log.WholeLogDue = false;
+    ShowLogBehind(p);
     RewriteSideFiles(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);

@@ -20,6 +20,7 @@
 #include "console/keys.h"
 #include "console/screen.h"
 #include "keyer/morse.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
 
 namespace kelp::setup {
@@ -215,6 +216,8 @@ void ConfirmQuit(Program& p) {
         console::RestorePromptLine(p);
         return;
     }
+    // QSOs the log file lacks would end with the program: it stays until they are written.
+    if (!log::CatchUpOrTell(p)) return;
     WriteConfiguration(p);
     ShowFarewell(p);
     console::ScreenBox(p, 1, 21, 80, 21, 0, 7);

@@ -4,6 +4,7 @@
 
 #include "console/entry.h"
 #include "console/help_text.h"
+#include "log/log_file.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -138,6 +139,33 @@ TEST_F(HotKeys, WritelogBackspaceAtTheCallStartOpensTheTimeEntry) {
     EXPECT_EQ(t.p().time.MinuteText, "12");
     EXPECT_EQ(t.p().time.HourText, "14");
     EXPECT_EQ(t.p().entry.CallField, "");
+}
+
+// A log file behind the QSO list is written while the main screen waits for a key, in both
+// logging modes, without a QSO to carry it.
+TEST(MainScreenWait, WritesTheQsosTheLogLacks) {
+    for (int mode : {console::kOperating, console::kWritelog}) {
+        TestProgram t;
+        auto& p = t.p();
+        console::FillKeyHandlerTable(p);
+        p.time.LastHour = 12;
+        p.console.CycleEnd = 0;
+        p.setup.LoggingMode = static_cast<std::uint8_t>(mode);
+        p.setup.OwnCall = "UA3ABC";
+        t.fake.WriteFile("UA3ABC.log", log::LogHeaderText(p));
+        p.log.QsoList = {"FEB.0214  CW 12:34 UA3DX      2001  3005  12 10 50 3D"};
+        p.log.Behind = 1;
+        p.log.RetrySecond = 0;  // tried in this second already
+        t.keys().At(3500).Key(keys::kEsc);
+        console::HandleKey(p);
+        EXPECT_EQ(t.fake.ReadFile("UA3ABC.log"),
+                  log::LogHeaderText(p) +
+                      "FEB.02.2002  14   CW  12:34  UA3DX      2001   3005      12  10  50  3D\r\n")
+            << mode;
+        EXPECT_EQ(p.log.Behind, 0u) << mode;
+        EXPECT_EQ(p.log.RetrySecond, 1) << mode;  // the first attempt of the next second
+        EXPECT_EQ(t.keys().Pending(), 0u) << mode;
+    }
 }
 
 }  // namespace

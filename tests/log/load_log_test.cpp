@@ -162,6 +162,56 @@ TEST(LoadLog, CountsOnScreenAndDropsTypedKeys) {
     EXPECT_EQ(p.entry.CallField.Str(), "UA3DQY    ");
 }
 
+// The last line without a line end: a QSO only when every column is there. A cut one is
+// skipped with one message, and the backup keeps its bytes.
+TEST(LoadLog, ACutLastLineIsNotTakenForAQso) {
+    const std::string whole = Stored("FEB.02.2002", "14", "12:01", "UA3DQX", "2002", "3006");
+    const std::string seventy = Stored("FEB.02.2002", "14", "12:01", "UA3DQX", "2002", "3006")
+                                    .replace(57, 2, "5")
+                                    .substr(0, 70);
+    struct Case {
+        const char* what;
+        std::string tail;
+        std::size_t qsos;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"a 60-character fragment", whole.substr(0, 60), 1, true},
+        {"cut in the last column", whole.substr(0, 69), 1, true},
+        {"the fragment of 53 characters", whole.substr(0, 53), 1, false},
+        {"a whole line without its end", whole, 2, false},
+        {"a whole 70-character line without its end", seventy, 2, false},
+        {"a fragment with a line end", whole.substr(0, 60) + "\r\n", 2, false},
+        {"a fragment ended by CR alone", whole.substr(0, 60) + "\r", 2, false},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        auto& p = t.p();
+        const std::string old =
+            Lines(WithHeader({Stored("FEB.02.2002", "14", "12:00", "UA3DQW", "2001", "3005")})) +
+            c.tail;
+        t.fake.WriteFile(LogName(), old);
+        p.setup.OwnCall = "UA1ABC";
+        scoring::BuildOblastTables(p);
+        log::LookUpLog(p);
+        // Due after the loading, which drops the keys typed meanwhile.
+        t.keys().After(1000).Type("X");
+        log::OpenLogForSession(p);
+        EXPECT_EQ(p.log.QsoCount(), c.qsos) << c.what;
+        EXPECT_EQ(t.keys().Pending(), c.told ? 0u : 1u) << c.what;
+        if (c.told) {
+            EXPECT_NE(t.Row(17).find("cut last line is not loaded"), std::string::npos) << t.Dump();
+        }
+        EXPECT_EQ(t.fake.ReadFile(BakName()), old) << c.what;
+        // The rebuilt log holds whole lines only: the next start finds nothing to tell.
+        const std::string rebuilt = t.fake.ReadFile(LogName());
+        EXPECT_EQ(rebuilt.substr(rebuilt.size() - 2), "\r\n") << c.what;
+        EXPECT_EQ(platform::SplitLines(rebuilt).size(),
+                  platform::SplitLines(log::LogHeaderText(p)).size() + c.qsos)
+            << c.what;
+    }
+}
+
 // ---- The log is never at risk ----
 
 const std::vector<std::string> kOldLog = WithHeader({

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
+#include "log/log_file.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -299,6 +300,33 @@ TEST(ConfirmQuit, FailedWriteEndsBeforeTheScoreTable) {
     EXPECT_NE(t.Text(31, 21, 26), "Writing contest results...");
     for (const std::string& op : t.fake.files->log)
         EXPECT_EQ(op.rfind("AppendSync", 0), std::string::npos) << op;
+}
+
+// QSOs the log file lacks keep the program running: it says why and stays until they are
+// written; once the disk has room the same quit goes through with every QSO in the log.
+TEST(ConfirmQuit, ALogBehindItsQsosIsWrittenFirstOrTheProgramStays) {
+    TestProgram t;
+    SetEveryField(t.p());
+    t.fake.WriteFile("RA3AAA-P.log", log::LogHeaderText(t.p()));
+    t.p().log.QsoList = {"FEB.0214  CW 12:34 UA3ABC     2001  3005  12 10 50 MA"};
+    t.p().log.Behind = 1;
+    t.fake.disk->room = 30;
+    t.keys().Type("YX");
+    const ExitResult stayed = CatchExit([&] { setup::ConfirmQuit(t.p()); });
+    EXPECT_FALSE(stayed.exited) << stayed.report;
+    EXPECT_EQ(t.p().log.Behind, 1u);
+    EXPECT_FALSE(t.fake.FileExists(kIni));
+    EXPECT_EQ(t.fake.ReadFile("RA3AAA-P.log"), log::LogHeaderText(t.p()));
+    EXPECT_NE(t.Row(12).find("LOG BEHIND: 1 QSO"), std::string::npos) << t.Dump();
+
+    t.fake.disk->room = -1;
+    t.keys().Type("Y");
+    const ExitResult ended = CatchExit([&] { setup::ConfirmQuit(t.p()); });
+    EXPECT_TRUE(ended.exited);
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_EQ(t.fake.ReadFile("RA3AAA-P.log").find(log::LogHeaderText(t.p()) + "FEB.02.2002  14 "),
+              0u);
+    EXPECT_NE(t.fake.ReadFile("RA3AAA-P.log").find("<END-OF-LOG>"), std::string::npos);
 }
 
 TEST(ConfirmQuit, AnyOtherKeyRestoresTheFrameLineAndChangesNothing) {
