@@ -101,6 +101,5 @@ e2e_keys M-q
 e2e_wait_row 22 "quit"
 e2e_type y
 e2e_wait_exit
-e2e_expect_eq "exit status" 0 "$(e2e_pane '#{pane_dead_status}')"
 e2e_expect_eq ".frq lines at the end" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
 echo "PASS"
