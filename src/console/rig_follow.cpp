@@ -26,7 +26,10 @@ log::SideFile* FrequencyFile(Program& p) {
 
 void DrawMark(Program& p, const std::string& text) {
     auto& r = p.rig;
-    if (text == r.Mark) return;
+    // Drawn again when it changed, or when something drew over the top row meanwhile.
+    if (text == r.Mark &&
+        p.screen().Text(kMarkLeft, kMarkRow, static_cast<int>(text.size())) == text)
+        return;
     r.Mark = text;
     ScreenBox(p, kMarkLeft, kMarkRow, kMarkRight, kMarkRow, kBlack, kLightGreen);
     // A lost link and a frequency off every band are warnings, drawn as the entry warnings.
@@ -89,6 +92,8 @@ bool RigTick(Program& p) {
             if (r.FollowMode && mode != 0 && mode != p.setup.Mode) {
                 p.setup.Mode = static_cast<std::uint8_t>(mode);
                 scoring::ShowMode(p, mode);
+                // The mode's cells reach into the clock's first digit: the clock is drawn whole.
+                p.console.ForceClockRedraw = 1;
                 changed = true;
             }
         }

@@ -87,6 +87,23 @@ TEST(RigScenarioTest, TheBandFollowsTheRadioWithinTwoPollsAndEachQsoKeepsItsFreq
     // The top row around the mark is as drawn: the stripe block and the title.
     EXPECT_EQ(s.t.Text(25, 1, 9), "THE GRAND");
     EXPECT_EQ(s.t.Text(24, 1, 1), " ");
+    EXPECT_EQ(s.t.Fg(12, 1), 15);  // the stripe block's last cell
+}
+
+TEST(RigTick, TheMarkComesBackWhenTheTopRowWasDrawnOver) {
+    TestProgram t;
+    auto& p = t.p();
+    p.platform.rig = &t.fake.rig;
+    p.options.rig.enabled = true;
+    t.fake.rig.Tune(0, 14025300);
+    console::StartRig(p);
+    t.fake.clock.AdvanceMs(100);
+    console::RigTick(p);
+    EXPECT_EQ(t.Text(13, 1, 11), "RIG 14025.3");
+    t.screen().Window(1, 1, 80, 1);
+    t.screen().ClrScr();
+    console::RigTick(p);
+    EXPECT_EQ(t.Text(13, 1, 11), "RIG 14025.3");
 }
 
 TEST(RigScenarioTest, TheMarkShowsTheFrequencyAndALostLinkWhileLoggingGoesOn) {
@@ -122,6 +139,7 @@ TEST(RigScenarioTest, TheModeFollowsCwAndSidebandAndKeepsItForOthers) {
     s.RunUntil(31'500);
     EXPECT_EQ(s.BandsAndModes(), (std::vector<std::string>{"14 SB", "14 SB", "14 CW"}));
     EXPECT_EQ(s.t.Text(8, 21, 2), "CW");
+    EXPECT_EQ(s.t.Text(11, 21, 8), "12:00:31") << s.t.Dump();
 }
 
 TEST(RigScenarioTest, BandKeysTuneTheRadioToTheLastFrequencyOfTheBandOrAboveItsEdge) {
@@ -183,6 +201,13 @@ Keyed SendF1(const std::string& options) {
 
 TEST(RigScenarioTest, PttOverCatLeavesEveryKeyEdgeWhereTheLineHadIt) {
     const Keyed lines = SendF1("[rig]\r\nptt = lines\r\n");
+    // With the radio's link running the line is keyed exactly as without it.
+    const Keyed none = SendF1("");
+    ASSERT_EQ(lines.port.size(), none.port.size());
+    for (std::size_t i = 0; i < lines.port.size(); ++i) {
+        EXPECT_EQ(lines.port[i].us, none.port[i].us) << i;
+        EXPECT_EQ(lines.port[i].value, none.port[i].value) << i;
+    }
     const Keyed cat = SendF1("[rig]\r\nptt = cat\r\n");
     ASSERT_EQ(lines.port.size(), cat.port.size());
     bool rtsSeen = false;
