@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "log/side_file.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 
 namespace kelp::log {
 

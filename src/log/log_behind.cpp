@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
+#include "rules/qso_line.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
 namespace {
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
 // The message row: the bottom line of the log frame, from column 7 up to its corner (54); the
 // CW sender label begins at column 55. The last cell stays free, so the text never wraps.
@@ -29,7 +29,7 @@ std::string MissingLines(const Program& p) {
     const auto& list = p.log.QsoList;
     std::string text;
     for (std::size_t i = list.size() - p.log.Behind; i < list.size(); ++i) {
-        text += LineOfRecord(list[i], p.time.YearText.View());
+        text += rules::LineOfRecord(list[i], p.time.YearText.View());
         text += "\r\n";
     }
     return text;
@@ -65,24 +65,24 @@ void RetryEachSecond(Program& p) {
 
 void TellWriteFailure(Program& p, int error) {
     auto& s = p.screen();
-    console::ScreenBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kRed, kWhite);
+    ui::ScreenBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kRed, kWhite);
     constexpr std::string_view kLead = " LOG NOT WRITTEN: ", kKey = " KEY..";
     constexpr std::size_t kRoom = kMessageRight - kMessageLeft;  // the last cell stays free
     std::string reason = platform::ErrorText(error);
     reason.resize(std::min(reason.size(), kRoom - kLead.size() - kKey.size()));
     s.Write(std::string(kLead) + reason + std::string(kKey));
-    console::AlarmBeep(p, false);
+    ui::AlarmBeep(p, false);
     // Any key, Alt+X included, only acknowledges: ending the program here would leave the log
     // without the QSOs it lacks. Once the file has caught up the message no longer holds.
     for (;;) {
         if (p.keyboard().WaitForKey(kPollMs)) {
-            console::ReadKey(p);
+            ui::ReadKey(p);
             break;
         }
         RetryEachSecond(p);
         if (p.log.Behind == 0 && !p.log.WholeLogDue) break;
     }
-    console::RestorePromptLine(p);
+    ui::RestorePromptLine(p);
 }
 
 bool CatchUpOrTell(Program& p) {
@@ -110,7 +110,7 @@ void ShowLogBehind(Program& p) {
         s.TextColor(kWhite);
         s.Write(marker.substr(0, static_cast<std::size_t>(length)));
     }
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 }  // namespace kelp::log

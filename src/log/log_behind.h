@@ -2,7 +2,7 @@
 // The log file kept up with the QSO list. A QSO whose line could not be written stays counted
 // and listed; the file is written again at each later QSO and each clock second until it holds
 // every QSO, and until then a marker on the log frame says how many it lacks.
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 

@@ -7,12 +7,14 @@
 
 #include "log/log_behind.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
 #include "log/side_file.h"
-#include "scoring/bands.h"
-#include "scoring/calls.h"
+#include "rules/bands.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -58,7 +60,7 @@ void LogQso(Program& p) {
     const int band = p.setup.Band;
     p.scoring.BandTotals[band].Qsos += 1;
     p.scoring.Total.Qsos += 1;
-    if (p.setup.LoggingMode == console::kOperating) {
+    if (p.setup.LoggingMode == ui::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
     if (scoring::IsRussianCall(entry.CallField.View())) {
@@ -69,10 +71,10 @@ void LogQso(Program& p) {
     }
 
     const std::string date = p.time.DateText.Str() + "." + p.time.YearText.Str();
-    QsoFields f;
+    rules::QsoFields f;
     f.date = date;
     f.band = band;
-    f.mode = scoring::ModeName(p.setup.Mode);
+    f.mode = rules::ModeName(p.setup.Mode);
     f.hour = p.time.HourText.View();
     f.minute = p.time.MinuteText.View();
     f.call = entry.CallField.View();

@@ -16,7 +16,7 @@ std::string TextOf(const std::vector<std::string>& lines) {
 }
 
 // Writes the whole file from memory; a failure is made good by the next write.
-void WriteWhole(Program& p, SideFile& file) {
+void WriteWhole(Program& p, ui::SideFile& file) {
     const int error = p.files().ReplaceAtomic(SideFileName(p, file), TextOf(file.lines));
     file.writeFailed = error != 0;
     file.linesOnDisk = error == 0 ? file.lines.size() : 0;
@@ -24,12 +24,12 @@ void WriteWhole(Program& p, SideFile& file) {
 
 }  // namespace
 
-std::string SideFileName(const Program& p, const SideFile& file) {
+std::string SideFileName(const Program& p, const ui::SideFile& file) {
     return LogBaseName(p) + "." + file.extension;
 }
 
 void OpenSideFiles(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         const std::string name = SideFileName(p, file);
         file.lines.clear();
         file.linesOnDisk = 0;
@@ -43,14 +43,14 @@ void OpenSideFiles(Program& p) {
 }
 
 void FitSideFiles(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         file.lines.resize(p.log.QsoCount());
         WriteWhole(p, file);
     }
 }
 
 void AppendSideLines(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         std::string line;
         line.swap(file.pending);
         file.lines.resize(p.log.QsoCount() - 1);
@@ -69,7 +69,7 @@ void AppendSideLines(Program& p) {
 }
 
 void RewriteSideFiles(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         const std::string name = SideFileName(p, file);
         file.lines.resize(p.log.QsoCount());
         if (p.files().Exists(name)) p.files().LinkBackup(name, name + ".old");
@@ -78,14 +78,14 @@ void RewriteSideFiles(Program& p) {
 }
 
 void EraseSideLines(Program& p, std::size_t index) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         if (index < file.lines.size())
             file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
 void DeleteLastSideLines(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         file.deleted.clear();
         if (file.lines.empty()) continue;
         file.deleted = file.lines.back();
@@ -94,7 +94,7 @@ void DeleteLastSideLines(Program& p) {
 }
 
 void UndeleteSideLines(Program& p) {
-    for (SideFile& file : p.log.SideFiles) {
+    for (ui::SideFile& file : p.log.SideFiles) {
         file.lines.resize(p.log.QsoCount() - 1);
         file.lines.push_back(file.deleted);
         file.deleted.clear();

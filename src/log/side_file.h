@@ -8,11 +8,11 @@
 // file.
 #include <string>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 
-std::string SideFileName(const Program& p, const SideFile& file);
+std::string SideFileName(const Program& p, const ui::SideFile& file);
 
 // At the start of a session, before the log is replayed: the ".bak" copy of every side file that
 // exists, and its lines read into memory.

@@ -15,7 +15,8 @@
 #include "keyer/messages.h"
 #include "log/load_log.h"
 #include "log/open_log.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/points.h"
 #include "scoring/stations.h"
 #include "setup/config.h"
@@ -210,7 +211,7 @@ TEST(BadInput, FuzzFindings) {
     TestProgram t;
     scoring::BuildOblastTables(t.p());
     log::ReplayState state;
-    ASSERT_TRUE(log::IsQsoLine(line));
+    ASSERT_TRUE(rules::IsQsoLine(line));
     EXPECT_NO_THROW(log::ReplayLine(t.p(), line, state));
 }
 

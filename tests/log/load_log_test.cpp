@@ -6,6 +6,7 @@
 #include "log/load_fixtures.h"
 #include "log/log_file.h"
 #include "log/open_log.h"
+#include "rules/qso_line.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -32,7 +33,7 @@ TEST(IsQsoLine, AcceptsOnlyLongLinesWithTheTimeColonAndNoScore) {
         {qso + " Score", true},
         {"FINAL SCORE:      0 + 0 + 0 + 0 = 0", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(log::IsQsoLine(c.line), c.accepted) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(rules::IsQsoLine(c.line), c.accepted) << c.line;
 }
 
 TEST(LoadLog, ShortAndForeignLinesAreSkipped) {
@@ -124,10 +125,10 @@ TEST(LoadLog, TimeDefaultsForTheHandEnteredTime) {
         std::string hour, minute;
     };
     const std::vector<Case> cases = {
-        {console::kWritelog, true, "12", "34"},
-        {console::kWritelog, false, "12", "00"},
-        {console::kOperating, false, "07", "00"},  // keeps its value
-        {console::kOperating, true, "12", "34"},
+        {ui::kWritelog, true, "12", "34"},
+        {ui::kWritelog, false, "12", "00"},
+        {ui::kOperating, false, "07", "00"},  // keeps its value
+        {ui::kOperating, true, "12", "34"},
     };
     for (const Case& c : cases) {
         TestProgram t;

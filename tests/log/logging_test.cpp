@@ -31,7 +31,7 @@ struct LoggingBench {
     Program& p = t.p();
     LoggingBench() {
         p.setup.OwnCall = "UA3ABC";
-        p.setup.Mode = console::kModeCw;
+        p.setup.Mode = ui::kModeCw;
         p.setup.Band = 4;
         p.time.HourText = "12";
         p.time.MinuteText = "34";
@@ -71,7 +71,7 @@ TEST_F(LoggingTest, ForeignStationIsLoggedWithZeroAndCounted) {
 }
 
 TEST_F(LoggingTest, WritelogKeepsNoRate) {
-    p.setup.LoggingMode = console::kWritelog;
+    p.setup.LoggingMode = ui::kWritelog;
     Log("K1AR", "5");
     EXPECT_EQ(1, p.scoring.Total.Qsos);
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(0, p.scoring.MinuteCounters[slot]);
@@ -197,7 +197,7 @@ TEST_F(LoggingTest, LogRemovedDuringTheRunIsWrittenWholeAgain) {
 // The whole message fits the log frame's bottom line (columns 7..54), in CW and SB alike: the
 // CW sender label from column 55 on neither covers it nor is covered.
 TEST_F(LoggingTest, FailureMessageFitsItsRowUntilAKey) {
-    for (int mode : {console::kModeCw, console::kModeSb}) {
+    for (int mode : {ui::kModeCw, ui::kModeSb}) {
         LoggingBench f;
         f.p.setup.Mode = static_cast<std::uint8_t>(mode);
         f.t.screen().Window(55, 22, 80, 22);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen.h"
 #include "log/log_file.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 namespace {
@@ -24,7 +24,7 @@ struct RewriteTest : ::testing::Test {
     }
     // What the callers do first: the lower log area cleared in blue and left as the window.
     void Rewrite() {
-        console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+        ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
         RewriteLog(p);
     }
     std::string Log() { return t.fake.ReadFile("UA3ABC.log"); }

@@ -17,13 +17,13 @@ namespace {
 
 struct SideFiles : ::testing::Test, Contest {
     SideFiles() : Contest({kA, kB, kC}, 4) {
-        t.p().log.SideFiles.push_back(log::SideFile{"frq", {}, {}, {}, 0, false});
+        t.p().log.SideFiles.push_back(ui::SideFile{"frq", {}, {}, {}, 0, false});
         t.fake.WriteFile("UA3DX.frq", "14010000\r\n\r\n14030000\r\n");
         log::OpenSideFiles(t.p());
         log::FitSideFiles(t.p());
     }
     std::string Frq() const { return t.fake.ReadFile("UA3DX.frq"); }
-    log::SideFile& file() { return t.p().log.SideFiles[0]; }
+    ui::SideFile& file() { return t.p().log.SideFiles[0]; }
     void Log(std::string_view call, const std::string& frequency) {
         file().pending = frequency;
         LogLive(call, "3005");
@@ -64,7 +64,7 @@ TEST_F(SideFiles, DeleteAndUndeleteMoveTheLastLineWithTheirQso) {
 
 TEST_F(SideFiles, TheEditorsDeletionTakesTheLineOfThatQso) {
     EXPECT_TRUE(log::CommitRow(t.p(), "", 1).deleted);
-    console::ScreenBox(t.p(), 3, 14, 53, 20, 1, 7);
+    ui::ScreenBox(t.p(), 3, 14, 53, 20, 1, 7);
     log::RewriteLog(t.p());
     EXPECT_EQ(Frq(), "\r\n14030000\r\n");
 }
@@ -83,7 +83,7 @@ TEST(SideFilesAtStart, TheFileGetsOneLinePerQsoWhateverItHeld) {
     for (const Case& c : cases) {
         Contest contest({kA, kB, kC}, 4);
         auto& p = contest.t.p();
-        p.log.SideFiles.push_back(log::SideFile{"frq", {}, {}, {}, 0, false});
+        p.log.SideFiles.push_back(ui::SideFile{"frq", {}, {}, {}, 0, false});
         if (c.before != nullptr) contest.t.fake.WriteFile("UA3DX.frq", c.before);
         log::OpenSideFiles(p);
         log::FitSideFiles(p);

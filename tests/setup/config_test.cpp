@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console/screen.h"
 #include "log/log_file.h"
+#include "operating/main_screen.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 namespace {
@@ -342,7 +343,7 @@ TEST(ConfirmQuit, AnyOtherKeyRestoresTheFrameLineAndChangesNothing) {
     for (const Case& c : cases) {
         TestProgram t;
         t.p().setup.OwnCall = "UA3DX";
-        console::DrawMainScreen(t.p(), t.p().setup.ContestTitle.View(), 1);
+        operating::DrawMainScreen(t.p(), t.p().setup.ContestTitle.View(), 1);
         const std::string frame = t.Row(22);
         c.script(t.keys());
         const ExitResult r = CatchExit([&] { setup::ConfirmQuit(t.p()); });

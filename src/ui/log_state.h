@@ -1,0 +1,44 @@
+#pragma once
+// The log records: the in-memory list of logged QSOs, the award texts of the QSO being logged,
+// the previous QSO's band, the QSO kept for undelete and how far the log file is behind the list.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bounded_text.h"
+#include "rules/worked.h"
+
+namespace kelp::ui {
+
+// A side file beside the log (log/side_file.h): one line per QSO record.
+struct SideFile {
+    std::string extension;           // "frq" for `<base>.frq`
+    std::vector<std::string> lines;  // one per QsoList record, in the same order
+    std::string pending;             // the line the next logged QSO takes
+    std::string deleted;             // the line of the QSO kept for undelete
+    std::size_t linesOnDisk = 0;     // lines the file holds, as far as is known
+    bool writeFailed = false;        // the next write makes the whole file good
+};
+
+struct LogState {
+    // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
+    std::vector<std::string> QsoList;
+    // QSO points, QRA points, zone points, oblast code of the QSO being scored.
+    rules::PointTexts PointTexts;
+    std::uint8_t LastBand = 0;  // 0 = none
+    std::string DeletedQso;     // empty = nothing to undelete
+    // QSOs at the end of the list that the log file lacks (a write failed); written again at
+    // each later QSO and each clock second until the file holds them.
+    std::size_t Behind = 0;
+    // The file is gone from its name, or could not be written whole: only a whole-log write
+    // makes it good, never an append.
+    bool WholeLogDue = false;
+    std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
+    // The side files kept with the log; empty unless a station option asks for one.
+    std::vector<SideFile> SideFiles;
+
+    std::size_t QsoCount() const { return QsoList.size(); }
+};
+
+}  // namespace kelp::ui
