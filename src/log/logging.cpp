@@ -86,9 +86,11 @@ void LogQso(Program& p) {
     // made good from it. The alarm and the message tell the operator at once; the marker
     // counts the QSOs the file lacks until it has them.
     log.QsoList.push_back(BuildQsoRecord(f));
+    // The QSO's frequency is on disk before its line.
+    AppendSideLine(p, log.Frequency, std::move(log.QsoFrequency));
+    log.QsoFrequency.clear();
     log.Behind += 1;
     if (int error = CatchUp(p)) TellWriteFailure(p, error);
-    AppendSideLines(p);
 
     if (band != log.LastBand) {
         p.scoring.BandChanges += 1;

@@ -79,6 +79,10 @@ void RewriteLog(Program& p) {
     if (p.files().Exists(name)) {
         if (int error = p.files().LinkBackup(name, old)) EndWithIoError("keeping", old, error);
     }
+    for (SideFile* side : SideFiles(p)) {
+        BackupSideFile(p, *side, ".old");
+        side->lines.resize(p.log.QsoList.size());
+    }
 
     // The whole new log is built in memory and written in one go.
     std::string text = LogHeaderText(p);
@@ -89,11 +93,11 @@ void RewriteLog(Program& p) {
         text += "\r\n";
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
+    for (SideFile* side : SideFiles(p)) WriteSideFile(p, *side);
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
     p.log.Behind = 0;
     p.log.WholeLogDue = false;
     ShowLogBehind(p);
-    RewriteSideFiles(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
     s.TextBackground(kBlue);

@@ -1,13 +1,18 @@
 #include "log/side_file.h"
 
-#include <string>
+#include <algorithm>
 
 #include "log/log_file.h"
+#include "log/open_log.h"
 #include "platform/platform.h"
 
 namespace kelp::log {
 
 namespace {
+
+bool AllEmpty(const std::vector<std::string>& lines) {
+    return std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return l.empty(); });
+}
 
 std::string TextOf(const std::vector<std::string>& lines) {
     std::string text;
@@ -15,90 +20,70 @@ std::string TextOf(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Writes the whole file from memory; a failure is made good by the next write.
-void WriteWhole(Program& p, ui::SideFile& file) {
-    const int error = p.files().ReplaceAtomic(SideFileName(p, file), TextOf(file.lines));
-    file.writeFailed = error != 0;
-    file.linesOnDisk = error == 0 ? file.lines.size() : 0;
-}
-
 }  // namespace
 
-std::string SideFileName(const Program& p, const ui::SideFile& file) {
-    return LogBaseName(p) + "." + file.extension;
+std::string SideFileName(const Program& p, const SideFile& side) {
+    return LogBaseName(p) + "." + side.extension;
 }
 
-void OpenSideFiles(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        const std::string name = SideFileName(p, file);
-        file.lines.clear();
-        file.linesOnDisk = 0;
-        if (!p.files().Exists(name)) continue;
-        // A copy that cannot be made, or a file that cannot be read, only costs this file's
-        // lines: the log itself is not at stake.
-        p.files().LinkBackup(name, name + ".bak");
-        std::string contents;
-        if (p.files().ReadAll(name, contents) == 0) file.lines = platform::SplitLines(contents);
-    }
+std::array<SideFile*, 1> SideFiles(Program& p) {
+    return {&p.log.Frequency};
 }
 
-void FitSideFiles(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        file.lines.resize(p.log.QsoCount());
-        WriteWhole(p, file);
+std::vector<std::string> ReadSideFile(Program& p, const SideFile& side) {
+    const std::string name = SideFileName(p, side);
+    std::string contents;
+    if (int error = p.files().ReadAll(name, contents)) {
+        if (platform::CannotOpen(error)) return {};
+        throw ProgramExit{1, FileErrorReport("Cannot read", name, error)};
     }
+    return platform::SplitLines(contents);
 }
 
-void AppendSideLines(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        std::string line;
-        line.swap(file.pending);
-        file.lines.resize(p.log.QsoCount() - 1);
-        file.lines.push_back(line);
-        const std::string name = SideFileName(p, file);
-        // Appending is right only when the file holds exactly the lines before this one.
-        if (file.writeFailed || file.linesOnDisk + 1 != file.lines.size() ||
-            !p.files().Exists(name)) {
-            WriteWhole(p, file);
-            continue;
-        }
-        const int error = p.files().AppendSync(name, line + "\r\n");
-        file.writeFailed = error != 0;
-        if (error == 0) ++file.linesOnDisk;
+void WriteSideFile(Program& p, SideFile& side) {
+    const std::string name = SideFileName(p, side);
+    if (AllEmpty(side.lines) && !p.files().Exists(name)) {
+        side.stale = false;
+        return;
     }
+    if (int error = p.files().ReplaceAtomic(name, TextOf(side.lines)))
+        throw ProgramExit{1, FileErrorReport("Cannot write", name, error)};
+    side.stale = false;
 }
 
-void RewriteSideFiles(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        const std::string name = SideFileName(p, file);
-        file.lines.resize(p.log.QsoCount());
-        if (p.files().Exists(name)) p.files().LinkBackup(name, name + ".old");
-        WriteWhole(p, file);
-    }
+void BackupSideFile(Program& p, const SideFile& side, std::string_view suffix) {
+    const std::string name = SideFileName(p, side);
+    if (!p.files().Exists(name)) return;
+    const std::string backup = name + std::string(suffix);
+    if (int error = p.files().LinkBackup(name, backup))
+        throw ProgramExit{1, FileErrorReport("Cannot keep the backup of", name, error)};
 }
 
-void EraseSideLines(Program& p, std::size_t index) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        if (index < file.lines.size())
-            file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(index));
-    }
+void AppendSideLine(Program& p, SideFile& side, std::string line) {
+    const std::string name = SideFileName(p, side);
+    side.lines.push_back(line);
+    const bool exists = p.files().Exists(name);
+    if (!exists && AllEmpty(side.lines)) return;
+    const int error = side.stale || !exists ? p.files().ReplaceAtomic(name, TextOf(side.lines))
+                                            : p.files().AppendSync(name, line + "\r\n");
+    side.stale = error != 0;
 }
 
-void DeleteLastSideLines(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        file.deleted.clear();
-        if (file.lines.empty()) continue;
-        file.deleted = file.lines.back();
-        file.lines.pop_back();
-    }
+void DropLastSideLine(SideFile& side) {
+    side.deleted.clear();
+    if (side.lines.empty()) return;
+    side.deleted = std::move(side.lines.back());
+    side.lines.pop_back();
 }
 
-void UndeleteSideLines(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        file.lines.resize(p.log.QsoCount() - 1);
-        file.lines.push_back(file.deleted);
-        file.deleted.clear();
-    }
+void RestoreSideLine(SideFile& side) {
+    side.lines.push_back(std::move(side.deleted));
+    side.deleted.clear();
+}
+
+void EraseSideLine(SideFile& side, std::size_t index) {
+    if (index < side.lines.size())
+        side.lines.erase(side.lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace kelp::log

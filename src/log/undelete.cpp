@@ -49,8 +49,8 @@ void DeleteLastQso(Program& p) {
     if (list.empty()) return;
     // A QSO deleted earlier and not restored is given up here.
     p.log.DeletedQso = list.back().substr(0, kKeptLength);
-    DeleteLastSideLines(p);
     list.pop_back();
+    for (SideFile* side : SideFiles(p)) DropLastSideLine(*side);
     RewriteAndRedraw(p, list.empty() ? std::string() : SentOf(list.back()));
     scoring::StepSerial(p, -1);
 }
@@ -61,7 +61,7 @@ void UndeleteLastQso(Program& p) {
     kept.swap(p.log.DeletedQso);
     if (kept.empty()) return;
     p.log.QsoList.push_back(kept);
-    UndeleteSideLines(p);
+    for (SideFile* side : SideFiles(p)) RestoreSideLine(*side);
     RewriteAndRedraw(p, SentOf(kept));
     scoring::StepSerial(p, +1);
 }

@@ -18,13 +18,6 @@ using namespace ui::colour;  // NOLINT: the colour names
 // eleven characters at most, so the window's last cell is never written and nothing scrolls.
 constexpr int kMarkLeft = 13, kMarkRight = 24, kMarkRow = 1;
 
-ui::SideFile* FrequencyFile(Program& p) {
-    for (ui::SideFile& file : p.log.SideFiles) {
-        if (file.extension == kFrequencyExtension) return &file;
-    }
-    return nullptr;
-}
-
 void DrawMark(Program& p, const std::string& text) {
     auto& r = p.rig;
     // Drawn again when it changed, or when something drew over the top row meanwhile.
@@ -59,7 +52,6 @@ void StartRig(Program& p) {
     r.FollowBand = o.followBand;
     r.FollowMode = o.followMode;
     p.keyer.PttByRig = o.ptt == platform::RigPtt::Cat;
-    p.log.SideFiles.push_back(ui::SideFile{kFrequencyExtension, {}, {}, {}, 0, false});
     platform::RigSettings s;
     s.model = o.model;
     s.port = o.port;
@@ -117,12 +109,11 @@ void TuneRigToBand(Program& p) {
 }
 
 void TakeQsoFrequency(Program& p) {
-    ui::SideFile* file = FrequencyFile(p);
-    if (file == nullptr) return;
-    file->pending.clear();
+    p.log.QsoFrequency.clear();
+    if (!p.rig.Active) return;
     const platform::RigStatus s = p.platform.rig->Status();
     if (s.online && rules::BandOfFrequency(s.frequencyHz) == p.setup.Band)
-        file->pending = std::to_string(s.frequencyHz);
+        p.log.QsoFrequency = std::to_string(s.frequencyHz);
 }
 
 }  // namespace kelp::operating

@@ -10,10 +10,8 @@
 
 namespace kelp::operating {
 
-inline constexpr const char* kFrequencyExtension = "frq";
-
-// At start-up, with the options read: starts the link, keeps the `.frq` side file and hands
-// PTT to the radio where the options say so.
+// At start-up, with the options read: starts the link and hands PTT to the radio where the
+// options say so.
 void StartRig(Program& p);
 // Between keys on the main screen: takes a new read-out into account (the band and the mode,
 // as the band keys and the mode do) and redraws the mark when it changed. True when the band

@@ -11,14 +11,14 @@
 
 namespace kelp::ui {
 
-// A side file beside the log (log/side_file.h): one line per QSO record.
+// A side file: a file beside the log, "<base>.<extension>", holding what a QSO line has no
+// column for, one line per QSO line of the log in the same order ("" where a QSO has nothing
+// to keep). `lines` runs parallel to the QSO list.
 struct SideFile {
-    std::string extension;           // "frq" for `<base>.frq`
-    std::vector<std::string> lines;  // one per QsoList record, in the same order
-    std::string pending;             // the line the next logged QSO takes
-    std::string deleted;             // the line of the QSO kept for undelete
-    std::size_t linesOnDisk = 0;     // lines the file holds, as far as is known
-    bool writeFailed = false;        // the next write makes the whole file good
+    std::string extension;
+    std::vector<std::string> lines;
+    std::string deleted;  // the line of the QSO kept for undelete
+    bool stale = false;   // a write failed: the next one writes the file whole
 };
 
 struct LogState {
@@ -35,8 +35,10 @@ struct LogState {
     // makes it good, never an append.
     bool WholeLogDue = false;
     std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
-    // The side files kept with the log; empty unless a station option asks for one.
-    std::vector<SideFile> SideFiles;
+    // The radio's frequency of each QSO in Hz ("" when not known), in "<base>.frq"; the top
+    // layer puts the frequency of the QSO being logged in QsoFrequency.
+    SideFile Frequency{"frq", {}, {}, false};
+    std::string QsoFrequency;
 
     std::size_t QsoCount() const { return QsoList.size(); }
 };

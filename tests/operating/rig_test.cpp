@@ -125,7 +125,7 @@ TEST(RigScenarioTest, TheMarkShowsTheFrequencyAndALostLinkWhileLoggingGoesOn) {
     EXPECT_EQ(lost.t.Bg(13, 1), 4);
     EXPECT_EQ(lost.t.Bg(17, 1), 0);
     EXPECT_EQ(lost.BandsAndModes(), (std::vector<std::string>{"7  CW"}));
-    EXPECT_EQ(lost.t.fake.ReadFile("UA3DX.frq"), "\r\n");
+    EXPECT_FALSE(lost.t.fake.FileExists("UA3DX.frq"));  // no QSO with a frequency yet
 }
 
 TEST(RigScenarioTest, TheModeFollowsCwAndSidebandAndKeepsItForOthers) {
@@ -173,7 +173,7 @@ TEST(RigScenarioTest, WithoutFollowingTheBandStaysWithTheKeys) {
     s.RunUntil(21'500);
     EXPECT_EQ(s.BandsAndModes(), (std::vector<std::string>{"21 CW"}));
     for (const auto& c : s.rig.commands) EXPECT_NE(c.text[0], 'F') << c.text;
-    EXPECT_EQ(s.t.fake.ReadFile("UA3DX.frq"), "\r\n");  // the radio is not on 21
+    EXPECT_FALSE(s.t.fake.FileExists("UA3DX.frq"));  // the radio is not on 21
 }
 
 TEST(RigScenarioTest, WithoutARigSectionNothingTalksToTheRadioAndNoSideFileIsMade) {
