@@ -102,4 +102,22 @@ e2e_wait_row 22 "quit"
 e2e_type y
 e2e_wait_exit
 e2e_expect_eq ".frq lines at the end" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
+
+# Restarted in CW (port NONE) with PTT over CAT: F1 keys the radio (T 1), Esc releases it (T 0).
+"${T[@]}" kill-server
+sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\17/' "$SCRATCH/KELP.ini"
+printf '[rig]\r\nport = 127.0.0.1:%s\r\nptt = cat\r\n' "$PORT" >"$SCRATCH/Options.ini"
+e2e_new_server
+e2e_start
+e2e_wait_text "CTRL+ENTER for previous setup"
+e2e_step C-j
+e2e_wait_for "the main screen" _e2e_row_has 1 "Alt+H = HELP"
+e2e_wait_row 1 "RIG 14025.0"
+e2e_expect_eq ".frq lines after the restart" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
+_ptt_is() { [ "$(rigctl -m 2 -r "127.0.0.1:$PORT" t 2>/dev/null)" = "$1" ]; }
+_ptt_is 0 || e2e_fail "PTT on before any CW"
+e2e_keys F1
+e2e_wait_for "PTT on over CAT" _ptt_is 1
+e2e_keys Escape
+e2e_wait_for "PTT off over CAT" _ptt_is 0
 echo "PASS"
