@@ -254,8 +254,7 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::View() {
-    return Platform{screen, keys,   clock,  speaker,
-                    port,   *files, memory, rigAttached ? &rig : nullptr};
+    return Platform{screen, keys, clock, speaker, port, *files, memory};
 }
 
 std::string FakePlatform::ReadFile(const std::string& name) const {

@@ -209,9 +209,9 @@ class FakePlatform {
     RecordingSpeaker speaker{clock};
     RecordingPort port{clock};
     FakeMemory memory;
-    // The test radio; the program sees it only once a test sets `rigAttached`.
+    // The test radio. View() leaves the program without one (no rig); a test that wants it
+    // attaches it: `program.platform.rig = &fake.rig`.
     FakeRig rig{clock};
-    bool rigAttached = false;
 
   private:
     std::string folder_;
