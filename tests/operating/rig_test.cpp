@@ -164,6 +164,21 @@ TEST(RigScenarioTest, BandKeysTuneTheRadioToTheLastFrequencyOfTheBandOrAboveItsE
     }
 }
 
+TEST(RigScenarioTest, AReadOutUnderWayWhenABandKeyTunesDoesNotTakeTheBandBack) {
+    // Slow answers: a read-out of the old frequency is under way at every band key.
+    for (const std::int64_t key : {20'000, 20'050, 20'120, 20'200}) {
+        SCOPED_TRACE(key);
+        RigScenario s;
+        s.rig.Behave(0, RigBehaviour{.replyMs = 90});
+        s.t.keys().At(key).Extended(keys::kAltB);
+        const char* calls[] = {"rk3aa", "ua3aa", "rw3ab", "rz3ac", "ra3ad", "ru3ae"};
+        for (int i = 0; i < 6; ++i) s.LogAt(key + 100 + 100 * i, calls[i]);
+        s.RunUntil(key + 800);
+        EXPECT_EQ(s.BandsAndModes(), std::vector<std::string>(6, "21 CW"));
+        EXPECT_EQ(s.rig.FrequencyAt(key + 800), 21025000);
+    }
+}
+
 TEST(RigScenarioTest, WithoutFollowingTheBandStaysWithTheKeys) {
     RigScenario s("[rig]\r\nfollow_band = no\r\nfollow_mode = no\r\n");
     s.rig.Tune(0, 7012300);
