@@ -304,12 +304,32 @@ void ModePrompt(Program& p) {
     screen.Write(kModeNames[p.setup.Mode == 1 ? 1 : 2]);
 }
 
-void SentNumberPrompt(Program& p) {
+namespace {
+
+void CutSentExchange(Program& p) {
     auto& s = p.setup;
-    auto& screen = p.screen();
     if (s.SentExchange.empty()) s.SentExchange = s.OwnZoneText.Str() + "001";
     if (const std::size_t blank = s.SentExchange.View().find(' '); blank != std::string_view::npos)
         s.SentExchange = s.SentExchange.View().substr(0, blank);
+}
+
+void SettleSentExchange(Program& p) {
+    auto& s = p.setup;
+    s.OwnZoneText = std::string(1, static_cast<char>('0' + s.OwnZone));
+    TakeSentExchange(p, NormaliseSentDigits(s.SentExchange.View(), s.OwnZoneText.View()));
+}
+
+}  // namespace
+
+void KeepSentNumber(Program& p) {
+    CutSentExchange(p);
+    SettleSentExchange(p);
+}
+
+void SentNumberPrompt(Program& p) {
+    auto& s = p.setup;
+    auto& screen = p.screen();
+    CutSentExchange(p);
 
     ui::ScreenBox(p, 5, 15, 38, 15, 0, 7);
     screen.Write("Sent Nr:");
@@ -323,8 +343,7 @@ void SentNumberPrompt(Program& p) {
         if (EditSentKey(p, ui::ReadKey(p), cursor)) break;
     }
 
-    s.OwnZoneText = std::string(1, static_cast<char>('0' + s.OwnZone));
-    TakeSentExchange(p, NormaliseSentDigits(s.SentExchange.View(), s.OwnZoneText.View()));
+    SettleSentExchange(p);
     p.console.LastSentExchange = s.SentExchange.View();
 }
 

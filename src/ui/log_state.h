@@ -35,6 +35,8 @@ struct LogState {
     // makes it good, never an append.
     bool WholeLogDue = false;
     std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
+    // What the portable rule learned with each QSO ("<cut call> <oblast>"), in "<base>.prt".
+    SideFile Portable{"prt", {}, {}, false};
     // The radio's frequency of each QSO in Hz ("" when not known), in "<base>.frq"; the top
     // layer puts the frequency of the QSO being logged in QsoFrequency.
     SideFile Frequency{"frq", {}, {}, false};

@@ -111,6 +111,8 @@ e2e_new_server
 e2e_start
 e2e_wait_text "CTRL+ENTER for previous setup"
 e2e_step C-j
+e2e_wait_text "Points.lst"
+e2e_type y
 e2e_wait_for "the main screen" _e2e_row_has 1 "Alt+H = HELP"
 e2e_wait_row 1 "RIG 14025.0"
 e2e_expect_eq ".frq lines after the restart" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
