@@ -1,5 +1,6 @@
 // The frequency side file kept with the log: one line per QSO line, through logging, delete and
-// undelete, the editor's deletion, rewrites, a failed write and a restart.
+// undelete, the editor's deletion (which takes the lines of every side file), rewrites, a
+// failed write and a restart.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,6 +83,25 @@ TEST_F(FrequencyFile, NoFileIsMadeWhileNoQsoHasAFrequency) {
     EXPECT_FALSE(t.fake.FileExists("UA3DX.frq"));
     Log("RA9AA", "14025000");
     EXPECT_EQ(Frq(), "\r\n\r\n\r\n\r\n14025000\r\n");
+}
+
+TEST(SideFilesInTheEditor, ADeletedQsoTakesItsLinesSoAPortableNoteStaysWithItsQso) {
+    // UA9ABC working in 3S, logged as UA9ABC/3 with what the portable rule learned (oblast 22).
+    Contest c({kA, Record("UA9ABC/3", "2015", "14", "2002")}, 3);
+    auto& p = c.t.p();
+    p.log.Portable.lines = {"", "UA9ABC/3 22"};
+    p.log.Frequency.lines = {"14010000", "14020000"};
+    ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    log::RewriteLog(p);
+    const std::string taught = c.Log().substr(c.Log().find("UA9ABC/3"));
+    ASSERT_NE(taught.find("3S"), std::string::npos) << taught;
+
+    EXPECT_TRUE(log::CommitRow(p, "", 1).deleted);
+    ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    log::RewriteLog(p);
+    // The note stays with its QSO, so the next start's replay still gives it 3S.
+    EXPECT_EQ(c.t.fake.ReadFile("UA3DX.prt"), "UA9ABC/3 22\r\n");
+    EXPECT_EQ(c.t.fake.ReadFile("UA3DX.frq"), "14020000\r\n");
 }
 
 TEST(FrequencyFileAtStart, TheFileGetsOneLinePerQsoLineWhateverItHeld) {
