@@ -128,7 +128,6 @@ std::string OblastTableRow(int digit) {
 CallExceptions ParseExceptions(std::string_view text) {
     CallExceptions list;
     for (const std::string& line : platform::SplitLines(text)) {
-        if (list.size() >= kMaxFileExceptions) break;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         CallException entry;

@@ -15,9 +15,8 @@ namespace kelp::rules {
 // Oblast numbers: 1..89 an oblast, 0 a blank cell of the table, 90 not determined.
 constexpr std::uint8_t kNoOblast = 0;
 constexpr std::uint8_t kOblastUnknown = 90;
-// The exceptions list holds the entries of Exceptions.lst (at most 25 are read) and, behind
-// them, the ones the portable rule learned (as many as there are).
-constexpr std::size_t kMaxFileExceptions = 25;
+// The exceptions list holds every entry of Exceptions.lst and, behind them, the ones the
+// portable rule learned; neither has a ceiling, so no station's entry is ever dropped.
 
 // A call (or the beginning of calls) whose oblast is known in advance or was learned.
 struct CallException {
