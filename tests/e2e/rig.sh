@@ -103,23 +103,40 @@ e2e_type y
 e2e_wait_exit
 e2e_expect_eq ".frq lines at the end" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
 
-# Restarted in CW (port NONE) with PTT over CAT: F1 keys the radio (T 1), Esc releases it (T 0).
+# Restarted in CW on COM1 (a recording line) with PTT over CAT: the keyboard sender keys the
+# radio (T 1) and the line's dots keep their length, with RTS never raised; Esc releases it.
 "${T[@]}" kill-server
-sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\17/' "$SCRATCH/KELP.ini"
+sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
+for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
 printf '[rig]\r\nport = 127.0.0.1:%s\r\nptt = cat\r\n' "$PORT" >"$SCRATCH/Options.ini"
 e2e_new_server
-e2e_start
+e2e_start_recorded
 e2e_wait_text "CTRL+ENTER for previous setup"
 e2e_step C-j
-e2e_wait_text "Points.lst"
-e2e_type y
-e2e_wait_for "the main screen" _e2e_row_has 1 "Alt+H = HELP"
+e2e_wait_row 1 "Alt+H = HELP"
+e2e_settle
+if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
+e2e_wait_for "the main screen" _e2e_on_main_screen
 e2e_wait_row 1 "RIG 14025.0"
 e2e_expect_eq ".frq lines after the restart" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
 _ptt_is() { [ "$(rigctl -m 2 -r "127.0.0.1:$PORT" t 2>/dev/null)" = "$1" ]; }
 _ptt_is 0 || e2e_fail "PTT on before any CW"
-e2e_keys F1
+e2e_step M-s
+e2e_type "20"
+e2e_step Enter
+e2e_wait_row 22 "20 WpM"
+: >"$LINE_LOG"
+e2e_step M-k
+e2e_wait_row 22 "KeyBoard sender:"
+e2e_type "55"  # ten dots
+E2E_TIMEOUT=20 e2e_wait_for "ten dots keyed" _e2e_line_up_after 10
 e2e_wait_for "PTT on over CAT" _ptt_is 1
-e2e_keys Escape
+e2e_step Escape
 e2e_wait_for "PTT off over CAT" _ptt_is 0
+dot=$(awk '$2 == 1 && down == 0 { down = $1 } $2 == 0 && down != 0 { print $1 - down; down = 0 }' \
+    "$LINE_LOG" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+((dot * 100 > 60000 * 95 && dot * 100 < 60000 * 105)) ||
+    e2e_fail "20 WpM with the rig: dots of $dot us, not about 60000 us"
+echo "20 WpM with PTT over CAT: dot $dot us (ideal 60000 us)"
+awk '$3 != 0 { exit 1 }' "$LINE_LOG" || e2e_fail "RTS raised with PTT over CAT: $(head "$LINE_LOG")"
 echo "PASS"
