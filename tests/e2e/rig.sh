@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The radio's CAT link against the real rig daemon with its dummy radio, started here on a free
-# loopback port: the band follows the radio, a QSO keeps its frequency in the .frq side file, the
-# band key tunes the radio, a killed daemon shows "RIG?" while logging goes on, and a new daemon
-# on the same port is found again.
+# loopback port: the band follows the radio, a QSO keeps its frequency in the .frq side file and
+# the Cabrillo export, the band key tunes the radio, a killed daemon shows "RIG?" while logging
+# goes on, a new daemon on the same port is found again, and PTT over CAT leaves the keyed
+# line's timing alone.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 for tool in rigctld rigctl; do
@@ -102,6 +103,10 @@ e2e_wait_row 22 "quit"
 e2e_type y
 e2e_wait_exit
 e2e_expect_eq ".frq lines at the end" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
+# The Cabrillo export written at the quit: the radio's frequency in kHz, the band edge without.
+cbr=$(tr -d '\r' <"$SCRATCH/UA3DX.cbr")
+grep -q '^QSO: *7012 .* RK3AA ' <<<"$cbr" || e2e_fail "no QSO on 7012 kHz: $cbr"
+grep -q '^QSO: *28000 .* UA3AA ' <<<"$cbr" || e2e_fail "no QSO on the 28 MHz edge: $cbr"
 
 # Restarted in CW on COM1 (a recording line) with PTT over CAT: the keyboard sender keys the
 # radio (T 1) and the line's dots keep their length, with RTS never raised; Esc releases it.
