@@ -120,7 +120,7 @@ void Measure(const char* conditions, int step) {
     // A key for the start-up note that keying runs at normal priority.
     if (!keying.PriorityNote().empty()) noKeys.Type(" ");
     Program program(kelp::platform::Platform{v.screen, noKeys, clock, speaker, port, v.files,
-                                             v.memory, nullptr, &keying});
+                                             v.memory, nullptr, nullptr, &keying});
     Prepare(program, step);
     const auto actual = Key(program, port);
 

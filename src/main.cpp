@@ -13,6 +13,7 @@
 #include "platform/linux/audio.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
+#include "platform/linux/hamlib_rig.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/keying_port.h"
 #include "platform/linux/keying_thread.h"
@@ -71,12 +72,15 @@ struct LinuxPlatform {
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     lp::LinuxMemory memory;
+    // Started by the program only when Options.ini has a [rig] section.
+    lp::HamlibRig rig;
     lp::KeyingThread keying{clock, port, tones};
     bool soundCard = false;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, tones, port, files, memory, soundCard ? &audio : nullptr,
-                &keying};
+        return {
+            screen, keyboard, clock, tones, port, files, memory, &rig, soundCard ? &audio : nullptr,
+            &keying};
     }
 };
 

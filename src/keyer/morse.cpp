@@ -105,6 +105,16 @@ void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     auto* keying = Keying(p);
     const bool held = line != k.LineIdle;
     if (held && !k.PttHeld) k.PttRaisedUs = keying ? k.DeadlineUs : p.clock().MonotonicUs();
+    if (k.PttByRig && p.platform.rig != nullptr) {
+        // The radio is told only of changes: T 1 before the PTT delay, T 0 after the last
+        // element. The request returns at once, so no edge of the key line moves. Edges go
+        // out ahead of their time: PTT is dropped only once those handed over are keyed.
+        if (held != k.PttHeld) {
+            if (!held && keying) keying->Flush();
+            p.platform.rig->SetPtt(held);
+        }
+        line = static_cast<std::uint8_t>(line & ~(k.LinePtt ^ k.LineIdle));
+    }
     k.PttHeld = held;
     if (keying) {
         keying->Post({k.DeadlineUs, line, k.PortOpen, keyDown, toneHz});
@@ -244,6 +254,8 @@ void SetLine(Program& p, std::uint8_t value) {
 void ReleaseLine(Program& p) {
     if (p.platform.keying) p.platform.keying->Flush();
     p.platform.speaker.ToneOff();
+    if (p.keyer.PttByRig && p.keyer.PttHeld && p.platform.rig != nullptr)
+        p.platform.rig->SetPtt(false);
     p.keyer.PttHeld = false;
     if (p.keyer.PortOpen) {
         p.platform.port.Write(p.keyer.LineIdle);

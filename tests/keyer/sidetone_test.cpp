@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "keyer_fixture.h"
+#include "platform/rig.h"
 #include "platform/tone_output.h"
 
 namespace kelp::testing {
@@ -49,7 +50,7 @@ TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     platform::fake::FakeKeying keying(t.fake.clock, t.fake.port, tones);
     auto view = t.fake.View();
     Program q(platform::Platform{view.screen, view.keyboard, view.clock, tones, view.port,
-                                 view.files, view.memory, &t.fake.audio, &keying});
+                                 view.files, view.memory, nullptr, &t.fake.audio, &keying});
     q.setup = p().setup;
     q.keyer = p().keyer;
     q.keyer.SidetoneHz = 700;
@@ -72,6 +73,48 @@ TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     q.console.SoundOn = 0;
     keyer::SendMessage(q, "E", false);
     for (const auto& e : t.fake.audio.events) EXPECT_EQ(e.hz, 0);
+}
+
+// Edges held back until Flush, as the keying thread holds them until their time.
+struct DeferredKeying : platform::EdgeKeying {
+    std::int64_t LeadUs() const override { return 40000; }
+    void Post(const platform::KeyEdge& edge) override { pending.push_back(edge); }
+    void Flush() override {
+        applied.insert(applied.end(), pending.begin(), pending.end());
+        pending.clear();
+    }
+    std::string PriorityNote() override { return {}; }
+    std::vector<platform::KeyEdge> pending, applied;
+};
+
+// Notes, for each PTT request, how many edges were still waiting to be keyed.
+struct PttRig : platform::Rig {
+    explicit PttRig(DeferredKeying& keying) : keying(keying) {}
+    void Start(const platform::RigSettings&) override {}
+    platform::RigStatus Status() override { return {}; }
+    void SetFrequency(std::int64_t) override {}
+    void SetPtt(bool on) override { requests.push_back({on, keying.pending.size()}); }
+    void PollNow() override {}
+    DeferredKeying& keying;
+    std::vector<std::pair<bool, std::size_t>> requests;
+};
+
+TEST_F(SidetoneTest, ThePttOfTheRadioDropsOnlyOnceTheEdgesHandedOverAreKeyed) {
+    DeferredKeying keying;
+    PttRig rig(keying);
+    auto view = t.fake.View();
+    Program q(platform::Platform{view.screen, view.keyboard, view.clock, view.speaker, view.port,
+                                 view.files, view.memory, &rig, nullptr, &keying});
+    q.setup = p().setup;
+    q.keyer = p().keyer;
+    q.keyer.PttByRig = true;
+    keyer::SendMessage(q, "E", false);
+    ASSERT_EQ(rig.requests.size(), 2u);
+    EXPECT_TRUE(rig.requests[0].first);
+    EXPECT_FALSE(rig.requests[1].first);
+    EXPECT_EQ(rig.requests[1].second, 0u) << "T 0 only after the last key-up was keyed";
+    ASSERT_FALSE(keying.applied.empty());
+    EXPECT_FALSE(keying.applied.back().keyDown);
 }
 
 TEST_F(SidetoneTest, NormalPriorityIsToldOnceAtStartUpWithTheReason) {

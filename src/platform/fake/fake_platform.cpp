@@ -271,7 +271,7 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::View() {
-    return Platform{screen, keys, clock, speaker, port, *files, memory, nullptr, &keying};
+    return Platform{screen, keys, clock, speaker, port, *files, memory, nullptr, nullptr, &keying};
 }
 
 std::string FakePlatform::ReadFile(const std::string& name) const {
