@@ -20,6 +20,9 @@ namespace {
 using platform::PaddedTo;
 
 constexpr std::size_t kLineLimit = 78;
+// Asking the terminal whether a key is waiting costs more than replaying a line, so it is asked
+// once per this many lines (and after the last one).
+constexpr std::size_t kLinesPerKeyCheck = 256;
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
 
 // A field runs up to the next blank; skipping it removes it and every blank and tab behind it.
@@ -27,6 +30,13 @@ void SkipField(std::string_view& rest) {
     const std::size_t blank = rest.find(' ');
     rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+}
+
+// Keys typed while the log is read are dropped, one for each line read since the last look,
+// both bytes of an extended key.
+void DropWaitingKeys(Program& p, std::size_t& lines) {
+    for (; lines > 0 && p.keyboard().KeyWaiting(); --lines) console::ReadKey(p);
+    lines = 0;
 }
 
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.
@@ -149,13 +159,16 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
+    std::size_t unchecked = 0;
+    scoring::BeginReplay(p);
     for (std::string& line : platform::SplitLines(contents)) {
         if (line.size() > kLineLimit) line.resize(kLineLimit);
         if (IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
-        // Keys typed while the log is read are dropped, both bytes of an extended key.
-        if (p.keyboard().KeyWaiting()) console::ReadKey(p);
+        if (++unchecked == kLinesPerKeyCheck) DropWaitingKeys(p, unchecked);
     }
+    DropWaitingKeys(p, unchecked);
+    scoring::EndReplay(p);
 
     // The whole rebuilt log replaces the old one at once: the log's own name always holds a
     // complete log, the old one until the new one is in place.

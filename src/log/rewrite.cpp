@@ -82,11 +82,13 @@ void RewriteLog(Program& p) {
     std::string text = LogHeaderText(p);
     text.reserve(text.size() + p.log.QsoList.size() * kLineWithEnd);
     std::size_t number = 0;
+    scoring::BeginReplay(p);
     for (std::string& record : p.log.QsoList) {
         text += RewriteRecord(p, record);
         text += "\r\n";
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
+    scoring::EndReplay(p);
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
     p.log.AppendFailed = false;
 

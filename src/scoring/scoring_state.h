@@ -28,11 +28,17 @@ struct PaneGeometry {
 };
 
 struct ScoringState {
-    std::array<std::string, 10> OblastTable;   // one 52-character row per call-area digit
+    std::array<std::string, 10> OblastTable;     // one 52-character row per call-area digit
     std::array<BoundedText<2>, 90> OblastCodes;  // index 1..89
     std::vector<CallException> CallExceptions;   // at most 25
     std::array<std::uint8_t, 8> QsoPoints{0, 12, 11, 12, 13, 16, 19, 23};  // index 1..7
-    std::vector<WorkedRecord> WorkedTable;       // sorted by record text
+    std::vector<WorkedRecord> WorkedTable;                                 // sorted by record text
+    // While a log is replayed, the records it adds are appended behind the first ReplaySorted
+    // ones and found through ReplayIndex, an open hash of their positions (position + 1, 0 for
+    // a free slot, a power of two long); the end of the replay sorts them in.
+    bool Replaying = false;
+    std::size_t ReplaySorted = 0;
+    std::vector<std::uint32_t> ReplayIndex;
     std::array<std::array<std::uint8_t, 8>, 7> ZoneWorked{};  // [band 1..6][zone 1..7]
     std::array<std::uint8_t, 90> OblastWorked{};              // index 1..89
     std::array<Totals, 7> BandTotals{};                       // index 1..6

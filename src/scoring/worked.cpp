@@ -95,6 +95,32 @@ bool AwardZone(Program& p, int band, std::string_view number) {
     return true;
 }
 
+// The replay's hash of the records it added: FNV-1a over the call, open addressing, at most
+// half full.
+constexpr std::size_t kFirstIndexSlots = 1024;
+
+std::size_t HashOf(std::string_view call) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : call) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+void PlaceInIndex(std::vector<std::uint32_t>& index, std::string_view call, std::size_t position) {
+    std::size_t slot = HashOf(call) & (index.size() - 1);
+    while (index[slot] != 0) slot = (slot + 1) & (index.size() - 1);
+    index[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+void IndexAdded(ScoringState& s, std::size_t position) {
+    const std::size_t added = position + 1 - s.ReplaySorted;
+    if (added * 2 > s.ReplayIndex.size()) {
+        s.ReplayIndex.assign(s.ReplayIndex.size() * 2, 0);
+        for (std::size_t i = s.ReplaySorted; i < position; ++i)
+            PlaceInIndex(s.ReplayIndex, CallOf(s.WorkedTable[i]), i);
+    }
+    PlaceInIndex(s.ReplayIndex, CallOf(s.WorkedTable[position]), position);
+}
+
 // The record of the call, added at its place in the sort order when it is not there yet; its
 // mark for the band is set.
 WorkedRecord& EnterWorked(Program& p, std::string_view key, int band) {
@@ -104,7 +130,13 @@ WorkedRecord& EnterWorked(Program& p, std::string_view key, int band) {
         WorkedRecord record;
         record.fill(' ');
         std::copy(key.begin(), key.end(), record.begin());
-        table.insert(table.begin() + static_cast<std::ptrdiff_t>(position), record);
+        if (p.scoring.Replaying) {
+            position = table.size();
+            table.push_back(record);
+            IndexAdded(p.scoring, position);
+        } else {
+            table.insert(table.begin() + static_cast<std::ptrdiff_t>(position), record);
+        }
     }
     WorkedRecord& record = table[position];
     record[kBandMarks + band - 1] = '1';
@@ -160,7 +192,9 @@ void ShowDupe(Program& p, std::string_view key) {
 bool FindWorked(const Program& p, std::string_view call10, std::size_t& position) {
     const std::string key = PaddedTo(call10, kCallLength);
     const auto& table = p.scoring.WorkedTable;
-    std::size_t low = 0, high = table.size();
+    const bool replaying = p.scoring.Replaying;
+    const std::size_t sorted = replaying ? p.scoring.ReplaySorted : table.size();
+    std::size_t low = 0, high = sorted;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         if (CallOf(table[middle]) < std::string_view(key))
@@ -169,7 +203,41 @@ bool FindWorked(const Program& p, std::string_view call10, std::size_t& position
             high = middle;
     }
     position = low;
-    return low < table.size() && CallOf(table[low]) == std::string_view(key);
+    if (low < sorted && CallOf(table[low]) == std::string_view(key)) return true;
+    if (!replaying) return false;
+    const auto& index = p.scoring.ReplayIndex;
+    for (std::size_t slot = HashOf(key) & (index.size() - 1); index[slot] != 0;
+         slot = (slot + 1) & (index.size() - 1)) {
+        if (CallOf(table[index[slot] - 1]) == std::string_view(key)) {
+            position = index[slot] - 1;
+            return true;
+        }
+    }
+    position = table.size();
+    return false;
+}
+
+void BeginReplay(Program& p) {
+    auto& s = p.scoring;
+    s.Replaying = true;
+    s.ReplaySorted = s.WorkedTable.size();
+    s.ReplayIndex.assign(kFirstIndexSlots, 0);
+}
+
+// The added records are all new calls, so sorting them by call and merging them stably behind
+// the sorted ones gives the order that inserting them one by one would have given.
+void EndReplay(Program& p) {
+    auto& s = p.scoring;
+    if (!s.Replaying) return;
+    const auto byCall = [](const WorkedRecord& a, const WorkedRecord& b) {
+        return CallOf(a) < CallOf(b);
+    };
+    const auto middle = s.WorkedTable.begin() + static_cast<std::ptrdiff_t>(s.ReplaySorted);
+    std::sort(middle, s.WorkedTable.end(), byCall);
+    std::inplace_merge(s.WorkedTable.begin(), middle, s.WorkedTable.end(), byCall);
+    s.Replaying = false;
+    s.ReplaySorted = 0;
+    s.ReplayIndex = {};
 }
 
 // The dupe test looks at the call as entered and, when the portable rule would shorten it (home

@@ -13,6 +13,11 @@ void ScoreQso(Program& p);
 // The scoring of a QSO replayed from the log or rewritten: no portable rule, no redraw;
 // fills the log's PointTexts and IsDupe. The caller has counted the QSO and set the texts.
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band);
+// Around a replay of the whole log: the records it adds are kept in order of arrival and
+// found by a hash while it runs, then sorted in at the end, so a replay costs no more per QSO
+// however long the log is. Between the two calls only the replay may change the table.
+void BeginReplay(Program& p);
+void EndReplay(Program& p);
 void PeriodReset(Program& p, bool redraw);
 void FullReset(Program& p);
 void ShowDupeInfo(Program& p);
