@@ -92,8 +92,9 @@ std::string MasterScp() {
 
 struct Folder {
     explicit Folder(int qsos) {
-        char name[] = "/tmp/kelp-startup.XXXXXX";
-        if (const char* made = ::mkdtemp(name)) path = made;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string name = std::string(tmp != nullptr ? tmp : "/tmp") + "/kelp-startup.XXXXXX";
+        if (const char* made = ::mkdtemp(name.data())) path = made;
         log = Log(qsos);
         WriteFile(path / "KELP.ini", std::string(kCall) + "\r\n41173 1\r\n3001\r\nT191625\r\n");
         std::string texts;
@@ -130,7 +131,11 @@ bool ReadUntil(int fd, std::string& seen, const std::string& text) {
 
 // One start of the program: seconds from launch to the first screen plus from Ctrl+J to the
 // main screen. The program is then ended by a signal.
-double OneStart(const Folder& folder) {
+struct Start {
+    double firstScreen = 0, mainScreen = 0;  // seconds
+};
+
+Start OneStart(const Folder& folder) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -145,7 +150,7 @@ double OneStart(const Folder& folder) {
         ::_exit(98);
     }
     std::string seen;
-    double seconds = -1;
+    Start seconds{-1, -1};
     if (pid > 0 && ReadUntil(master, seen, "for previous setup")) {
         const auto firstScreen = Clock::now();
         const char ctrlJ = '\n';
@@ -155,10 +160,10 @@ double OneStart(const Folder& folder) {
         if (ReadUntil(master, seen, "Band QSOs")) {
             const std::chrono::duration<double> first = firstScreen - start;
             const std::chrono::duration<double> main = Clock::now() - shortcut;
-            seconds = first.count() + main.count();
+            seconds = {first.count(), main.count()};
         }
     }
-    if (seconds < 0 && std::getenv("KELP_BENCH_DEBUG") != nullptr)
+    if (seconds.mainScreen < 0 && std::getenv("KELP_BENCH_DEBUG") != nullptr)
         std::fprintf(stderr, "%s\n", seen.c_str());
     if (pid > 0) {
         ::kill(pid, SIGKILL);
@@ -194,14 +199,16 @@ void BM_StartUpRealProgram(benchmark::State& state) {
     Folder folder(qsos);
     folder.Reset();
     const double cat = CatSeconds(folder);
-    double best = 1e9, total = 0;
+    double best = 1e9, total = 0, first = 0;
     int runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         folder.Reset();
         state.ResumeTiming();
-        const double seconds = OneStart(folder);
-        if (seconds < 0) {
+        const Start start = OneStart(folder);
+        const double seconds = start.firstScreen + start.mainScreen;
+        first += start.firstScreen;
+        if (start.mainScreen < 0) {
             state.SkipWithError("the program did not reach the main screen");
             return;
         }
@@ -213,6 +220,7 @@ void BM_StartUpRealProgram(benchmark::State& state) {
     state.counters["qsos"] = qsos;
     state.counters["cat_ms"] = cat * 1e3;
     state.counters["best_ms"] = best * 1e3;
+    state.counters["first_screen_ms"] = first / runs * 1e3;
     state.counters["x_cat"] = total / runs / cat;
 }
 BENCHMARK(BM_StartUpRealProgram)

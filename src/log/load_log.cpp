@@ -161,8 +161,9 @@ void LoadLog(Program& p) {
     state.newLog = LogHeaderText(p);
     std::size_t unchecked = 0;
     scoring::BeginReplay(p);
-    for (std::string& line : platform::SplitLines(contents)) {
-        if (line.size() > kLineLimit) line.resize(kLineLimit);
+    std::string_view rest = contents, line;
+    while (platform::TakeLine(rest, line)) {
+        line = line.substr(0, kLineLimit);
         if (IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
         if (++unchecked == kLinesPerKeyCheck) DropWaitingKeys(p, unchecked);

@@ -34,19 +34,22 @@ int CloseChecked(int fd, int error) {
 
 }  // namespace
 
+bool TakeLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) return false;
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    line = text.substr(0, end);
+    std::size_t next = end;
+    if (next < text.size())
+        next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    text.remove_prefix(next);
+    return true;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(at));
-            break;
-        }
-        lines.emplace_back(text.substr(at, end - at));
-        at = end + 1;
-        if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
-    }
+    std::string_view line;
+    while (TakeLine(text, line)) lines.emplace_back(line);
     return lines;
 }
 
