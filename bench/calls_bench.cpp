@@ -118,6 +118,13 @@ void BM_ReadAndIndexScp(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAndIndexScp)->Unit(benchmark::kMillisecond);
 
+void BM_ReadScp(benchmark::State& state) {
+    std::string text = "# Release 2026.08.14\n!!Order,1,1\n";
+    for (const std::string& call : Data().scp) text += call + "\n";
+    for (auto _ : state) benchmark::DoNotOptimize(kelp::scoring::ParseScp(text).size());
+}
+BENCHMARK(BM_ReadScp)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,31 +2,38 @@
 // have a list of the calls holding them; the calls containing a text are found by walking the
 // shortest list of the text's pieces and checking each call there. A call one edit away from a
 // call of length L has length L - 1 to L + 1 and keeps either its first half or its second half
-// unchanged, so the candidates are the calls beginning with the first half (a range of the
-// sorted calls) and those ending with the second half (found as above).
+// unchanged, so the candidates are, among the calls of those lengths, the ones beginning with
+// the first half and the ones ending with the second half: two ranges of sorted orders.
 #include "scoring/call_index.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace kelp::scoring {
 
 namespace {
 
-constexpr std::size_t kAlphabet = 64;
-// Letters, digits and "/" each get a code of their own; other characters share codes, which
-// only lengthens a list (every candidate is checked against the text itself).
-constexpr std::uint32_t CodeOf(char c) {
-    return static_cast<unsigned char>(c) & (kAlphabet - 1);
-}
+// Letters, digits and "/" each get a code of their own; every other character shares the last
+// one, which only lengthens a list (every candidate is checked against the text itself).
+constexpr std::uint32_t kAlphabet = 38;
+constexpr std::array<std::uint8_t, 256> kCodes = [] {
+    std::array<std::uint8_t, 256> codes{};
+    codes.fill(kAlphabet - 1);
+    for (int c = 'A'; c <= 'Z'; ++c) codes[c] = static_cast<std::uint8_t>(c - 'A');
+    for (int c = '0'; c <= '9'; ++c) codes[c] = static_cast<std::uint8_t>(26 + c - '0');
+    codes['/'] = 36;
+    return codes;
+}();
 
 std::uint32_t PieceCode(std::string_view piece) {
     std::uint32_t code = 0;
-    for (const char c : piece) code = code * kAlphabet + CodeOf(c);
+    for (const char c : piece) code = code * kAlphabet + kCodes[static_cast<unsigned char>(c)];
     return code;
 }
 
-constexpr std::size_t kShortCall = 4;
+// Calls this long or longer share one length class, searched call by call.
+constexpr std::size_t kLongCalls = 16;
 // More calls added than this are folded into a new index.
 constexpr std::size_t kAddedLimit = 512;
 
@@ -82,13 +89,44 @@ CallIndex::CallIndex(const std::vector<std::string>& calls) {
     text_.reserve(bytes);
     starts_.reserve(calls.size() + 1);
     for (const std::string& call : calls) {
-        if (call.size() <= kShortCall) short_.push_back(static_cast<std::uint32_t>(starts_.size()));
         starts_.push_back(static_cast<std::uint32_t>(text_.size()));
         text_ += call;
     }
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
     Build(pairs_, 2);
     Build(triples_, 3);
+    BuildLengthOrders();
+}
+
+// The calls by length (a stable counting sort keeps each length's calls in order), and each
+// length's calls once more in the order of their reversed texts (a radix sort from the first
+// character to the last, the last being the most significant).
+void CallIndex::BuildLengthOrders() {
+    const auto count = static_cast<std::uint32_t>(size());
+    auto bucketOf = [&](std::uint32_t id) { return std::min(Call(id).size(), kLongCalls); };
+    lengthStarts_.assign(kLongCalls + 2, 0);
+    for (std::uint32_t id = 0; id < count; ++id) ++lengthStarts_[bucketOf(id) + 1];
+    for (std::size_t b = 0; b <= kLongCalls; ++b) lengthStarts_[b + 1] += lengthStarts_[b];
+    byLength_.resize(count);
+    std::vector<std::uint32_t> next(lengthStarts_.begin(), lengthStarts_.end() - 1);
+    for (std::uint32_t id = 0; id < count; ++id) byLength_[next[bucketOf(id)]++] = id;
+
+    byLengthReversed_ = byLength_;
+    std::vector<std::uint32_t> scratch;
+    for (std::size_t length = 1; length < kLongCalls; ++length) {
+        const auto first = byLengthReversed_.begin() + lengthStarts_[length];
+        const auto last = byLengthReversed_.begin() + lengthStarts_[length + 1];
+        scratch.resize(static_cast<std::size_t>(last - first));
+        for (std::size_t position = 0; position < length; ++position) {
+            std::array<std::uint32_t, 257> counts{};
+            for (auto it = first; it != last; ++it)
+                ++counts[static_cast<unsigned char>(Call(*it)[position]) + 1];
+            for (std::size_t c = 0; c < 256; ++c) counts[c + 1] += counts[c];
+            for (auto it = first; it != last; ++it)
+                scratch[counts[static_cast<unsigned char>(Call(*it)[position])]++] = *it;
+            std::copy(scratch.begin(), scratch.end(), first);
+        }
+    }
 }
 
 // One pass over the calls gathers the pieces of each (a piece that occurs twice in one call
@@ -105,10 +143,8 @@ void CallIndex::Build(Postings& postings, std::size_t width) {
     for (std::uint32_t id = 0; id < count; ++id) {
         const std::string_view call = Call(id);
         const std::size_t first = pieces.size();
-        std::uint32_t code = 0;
-        for (std::size_t i = 0; i < call.size(); ++i) {
-            code = (code * kAlphabet + CodeOf(call[i])) & (codes - 1);
-            if (i + 1 < width) continue;
+        for (std::size_t i = 0; i + width <= call.size(); ++i) {
+            const std::uint32_t code = PieceCode(call.substr(i, width));
             if (std::find(pieces.begin() + static_cast<std::ptrdiff_t>(first), pieces.end(),
                           code) != pieces.end())
                 continue;
@@ -162,36 +198,51 @@ void CallIndex::ForEachContaining(std::string_view text,
     }
 }
 
-// Candidates: the calls beginning with the first half, the calls ending with the second half;
-// for a call of three characters, the short calls.
-void CallIndex::AddCandidates(std::string_view call, std::vector<std::uint32_t>& out) const {
-    if (call.size() <= kShortCall - 1) {
-        out.insert(out.end(), short_.begin(), short_.end());
+namespace {
+
+// Compares the texts read from their ends, as far as the shorter one goes: "less" when the
+// reversed `call` sorts before the reversed `back` (a call ending with `back` is not less).
+bool EndsBefore(std::string_view call, std::string_view back) {
+    for (std::size_t i = 1; i <= back.size(); ++i) {
+        if (i > call.size()) return true;
+        const auto a = static_cast<unsigned char>(call[call.size() - i]);
+        const auto b = static_cast<unsigned char>(back[back.size() - i]);
+        if (a != b) return a < b;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Candidates among the calls of one length: those beginning with the first half (a range of
+// the length's calls in order) and those ending with the second half (a range of them in the
+// order of the reversed texts).
+void CallIndex::AddCandidates(std::size_t length, std::string_view front, std::string_view back,
+                              std::vector<std::uint32_t>& out) const {
+    const auto first = byLength_.begin() + lengthStarts_[length];
+    const auto last = byLength_.begin() + lengthStarts_[length + 1];
+    if (length >= kLongCalls) {
+        out.insert(out.end(), first, last);
         return;
     }
-    const std::size_t half = (call.size() + 1) / 2;
-    const std::string_view front = call.substr(0, half), back = call.substr(half);
-    std::size_t low = 0, high = size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (Call(static_cast<std::uint32_t>(middle)) < front)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    for (auto id = static_cast<std::uint32_t>(low); id < size() && Call(id).starts_with(front);
-         ++id)
-        out.push_back(id);
-    std::size_t length = 0;
-    const std::uint32_t* ids = ListOf(back, length);
-    for (std::size_t i = 0; i < length; ++i)
-        if (Call(ids[i]).ends_with(back)) out.push_back(ids[i]);
+    auto from =
+        std::partition_point(first, last, [&](std::uint32_t id) { return Call(id) < front; });
+    for (; from != last && Call(*from).starts_with(front); ++from) out.push_back(*from);
+
+    const auto rfirst = byLengthReversed_.begin() + lengthStarts_[length];
+    const auto rlast = byLengthReversed_.begin() + lengthStarts_[length + 1];
+    auto rfrom = std::partition_point(rfirst, rlast,
+                                      [&](std::uint32_t id) { return EndsBefore(Call(id), back); });
+    for (; rfrom != rlast && Call(*rfrom).ends_with(back); ++rfrom) out.push_back(*rfrom);
 }
 
 std::vector<std::uint32_t> CallIndex::OneEditAway(std::string_view call) const {
     std::vector<std::uint32_t> found;
     if (call.size() < 3 || size() == 0) return found;
-    AddCandidates(call, found);
+    const std::size_t half = (call.size() + 1) / 2;
+    const std::string_view front = call.substr(0, half), back = call.substr(half);
+    for (std::size_t length = call.size() - 1; length <= call.size() + 1; ++length)
+        AddCandidates(std::min(length, kLongCalls), front, back, found);
     std::erase_if(found, [&](std::uint32_t id) { return !IsOneEditAway(call, Call(id)); });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

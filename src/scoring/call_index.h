@@ -46,12 +46,16 @@ class CallIndex {
     };
     void Build(Postings& postings, std::size_t width);
     const std::uint32_t* ListOf(std::string_view piece, std::size_t& length) const;
-    void AddCandidates(std::string_view call, std::vector<std::uint32_t>& out) const;
+    void BuildLengthOrders();
+    void AddCandidates(std::size_t length, std::string_view front, std::string_view back,
+                       std::vector<std::uint32_t>& out) const;
 
     std::string text_;                   // the calls one after another
     std::vector<std::uint32_t> starts_;  // where each call begins in text_, and the end
     Postings pairs_, triples_;
-    std::vector<std::uint32_t> short_;  // calls of up to four characters
+    // The ids by length (lengthStarts_[n] is where length n begins; the longest calls share the
+    // last class), and within each length by the reversed texts.
+    std::vector<std::uint32_t> lengthStarts_, byLength_, byLengthReversed_;
 };
 
 // A set of calls that grows one call at a time: an index built from the calls at one moment and
