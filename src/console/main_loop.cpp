@@ -12,6 +12,7 @@
 #include "scoring/calls.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/partial_check.h"
 #include "scoring/points.h"
 #include "scoring/stations.h"
 #include "scoring/worked.h"
@@ -115,6 +116,7 @@ void InitialiseProgram(Program& p) {
     scoring::BuildOblastTables(p);
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
+    scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);
 }

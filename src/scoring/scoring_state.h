@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bounded_text.h"
+#include "scoring/call_index.h"
 
 namespace kelp::scoring {
 
@@ -27,6 +28,19 @@ struct PaneGeometry {
     std::uint8_t firstRow = 2, lastIndex = 33, rowsPerColumn = 17;
 };
 
+// The calls the partial check looks through besides the table's records: MASTER.SCP, and
+// indexes over the table's calls, rebuilt when the table has changed (TableChanges differs
+// from IndexedAt, or the table's size from IndexedSize) and kept up to date by live logging.
+struct KnownCalls {
+    CallIndex scp;            // MASTER.SCP
+    CallIndex stations;       // the table's known calls (Stns.dta)
+    GrowingCallIndex worked;  // the table's calls worked in the contest
+    std::size_t workedCount = 0;
+    std::uint64_t TableChanges = 0;
+    std::uint64_t IndexedAt = ~std::uint64_t{0};
+    std::size_t IndexedSize = 0;
+};
+
 struct ScoringState {
     std::array<std::string, 10> OblastTable;     // one 52-character row per call-area digit
     std::array<BoundedText<2>, 90> OblastCodes;  // index 1..89
@@ -44,6 +58,7 @@ struct ScoringState {
     std::array<Totals, 7> BandTotals{};                       // index 1..6
     Totals Total;
     PaneGeometry Pane;
+    KnownCalls Known;
     std::array<std::uint8_t, 11> MinuteCounters{};  // index 1..10 by MinuteSlot
     std::uint16_t Rate = 0;
     std::int8_t BandChanges = -1;  // -1: no QSO yet this hour

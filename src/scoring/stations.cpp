@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/keys.h"
+#include "scoring/partial_check.h"
 
 namespace kelp::scoring {
 
@@ -75,6 +76,7 @@ void LoadStations(Program& p) {
                          std::string_view(b.data(), b.size());
               });
 
+    NoteTableChanged(p);
     while (p.keyboard().KeyWaiting()) console::ReadKey(p);
     s.Window(kMessageLeft, kMessageRow, kMessageRight, kMessageRow);
     s.ClrScr();

@@ -11,6 +11,7 @@
 #include "scoring/bands.h"
 #include "scoring/calls.h"
 #include "scoring/displays.h"
+#include "scoring/partial_check.h"
 
 namespace kelp::scoring {
 
@@ -46,9 +47,6 @@ using namespace console::colour;  // NOLINT: the colour names
 
 std::string_view CallOf(const WorkedRecord& r) {
     return {r.data(), kCallLength};
-}
-std::string_view TextOf(const WorkedRecord& r) {
-    return {r.data(), r.size()};
 }
 
 bool WorkedOnBand(const WorkedRecord& r, int band) {
@@ -219,6 +217,7 @@ bool FindWorked(const Program& p, std::string_view call10, std::size_t& position
 
 void BeginReplay(Program& p) {
     auto& s = p.scoring;
+    NoteTableChanged(p);
     s.Replaying = true;
     s.ReplaySorted = s.WorkedTable.size();
     s.ReplayIndex.assign(kFirstIndexSlots, 0);
@@ -235,6 +234,7 @@ void EndReplay(Program& p) {
     const auto middle = s.WorkedTable.begin() + static_cast<std::ptrdiff_t>(s.ReplaySorted);
     std::sort(middle, s.WorkedTable.end(), byCall);
     std::inplace_merge(s.WorkedTable.begin(), middle, s.WorkedTable.end(), byCall);
+    NoteTableChanged(p);
     s.Replaying = false;
     s.ReplaySorted = 0;
     s.ReplayIndex = {};
@@ -266,6 +266,7 @@ void ScoreQso(Program& p) {
     p.entry.CallField = ApplyPortableForm(p, key, p.entry.CallOblast);
     p.entry.CallField.PadTo(kCallLength);
     AwardQra(p, band, EnterWorked(p, p.entry.CallField.View(), band));
+    NoteLoggedCall(p, p.entry.CallField.View());
 }
 
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band) {
@@ -297,6 +298,7 @@ void FullReset(Program& p) {
     for (auto& record : s.WorkedTable) {
         std::fill(record.begin() + kBandMarks, record.begin() + kKnownMark, ' ');
     }
+    NoteTableChanged(p);
     p.time.LastHour = 25;
 }
 
@@ -312,27 +314,21 @@ void ShowDupeInfo(Program& p) {
     const std::string_view typed = p.entry.CallField.View();
     if (typed.size() >= 2) {
         p.console.IsDupe = 0;
+        const auto listed = PartialCheckList(p, typed, pane.lastIndex + 1u);
+        for (std::size_t n = 0; n < listed.size() && !help; ++n) {
+            const int x = kListLeft + kListColumnStep * static_cast<int>(n / pane.rowsPerColumn);
+            const int y = pane.firstRow + static_cast<int>(n % pane.rowsPerColumn);
+            s.Window(x, y, x + kListCellWidth - 1, y);
+            s.TextBackground(kBlue);
+            s.TextColor(listed[n].colour);
+            s.Write(listed[n].call);
+        }
         const std::string key = PaddedTo(typed, kCallLength);
-        const int band = p.setup.Band;
-        int n = -1;
-        for (const WorkedRecord& record : p.scoring.WorkedTable) {
-            if (TextOf(record).find(typed) >= kCallLength - 1) continue;
-            const bool worked = WorkedOnBand(record, band);
-            if (n < pane.lastIndex) {
-                ++n;
-                if (!help) {
-                    const int x = kListLeft + kListColumnStep * (n / pane.rowsPerColumn);
-                    const int y = pane.firstRow + n % pane.rowsPerColumn;
-                    s.Window(x, y, x + kListCellWidth - 1, y);
-                    s.TextBackground(kBlue);
-                    s.TextColor(worked ? kLightRed : kLightGrey);
-                    s.Write(CallOf(record));
-                }
-            }
-            if (worked && CallOf(record) == std::string_view(key)) {
-                p.console.IsDupe = 1;
-                ShowDupe(p, key);
-            }
+        std::size_t position = 0;
+        if (FindWorked(p, key, position) &&
+            WorkedOnBand(p.scoring.WorkedTable[position], p.setup.Band)) {
+            p.console.IsDupe = 1;
+            ShowDupe(p, key);
         }
     }
 
