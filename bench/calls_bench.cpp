@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "scoring/call_index.h"
+#include "rules/call_index.h"
 
 namespace {
 
-using kelp::scoring::CallIndex;
-using kelp::scoring::GrowingCallIndex;
+using kelp::rules::CallIndex;
+using kelp::rules::GrowingCallIndex;
 
 std::vector<std::string> Calls(std::size_t count, unsigned seed) {
     const char* prefixes[] = {"DL", "K",  "W",  "N",  "G",  "F",  "I",  "SP", "OK", "JA",
@@ -112,7 +112,7 @@ void BM_ReadAndIndexScp(benchmark::State& state) {
     std::string text = "# Release 2026.08.14\n!!Order,1,1\n";
     for (const std::string& call : Data().scp) text += call + "\n";
     for (auto _ : state) {
-        const CallIndex index(kelp::scoring::ParseScp(text));
+        const CallIndex index(kelp::rules::ParseScp(text));
         benchmark::DoNotOptimize(index.size());
     }
 }
@@ -121,7 +121,7 @@ BENCHMARK(BM_ReadAndIndexScp)->Unit(benchmark::kMillisecond);
 void BM_ReadScp(benchmark::State& state) {
     std::string text = "# Release 2026.08.14\n!!Order,1,1\n";
     for (const std::string& call : Data().scp) text += call + "\n";
-    for (auto _ : state) benchmark::DoNotOptimize(kelp::scoring::ParseScp(text).size());
+    for (auto _ : state) benchmark::DoNotOptimize(kelp::rules::ParseScp(text).size());
 }
 BENCHMARK(BM_ReadScp)->Unit(benchmark::kMillisecond);
 

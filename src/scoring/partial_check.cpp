@@ -6,19 +6,22 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
 #include "platform/options.h"
 #include "platform/text.h"
-#include "scoring/worked.h"
+#include "rules/worked.h"
+#include "ui/screen.h"
 
 namespace kelp::scoring {
 
 namespace {
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
-// Record layout (0-based): 0-9 call, 10-15 band marks, 16 QRA mark, 17 known mark.
-constexpr std::size_t kCallLength = 10, kBandMarks = 10, kQraMark = 16, kKnownMark = 17;
+using rules::CallIndex;
+using rules::kKnownMark;
+using rules::kQraMark;
+using rules::WorkedRecord;
+constexpr std::size_t kCallLength = rules::kWorkedCallLength;
 constexpr std::size_t kShortestForOneEdit = 3;
 
 // The colour of each kind of call in the list, on the blue pane.
@@ -34,7 +37,7 @@ std::string_view Trimmed(std::string_view call) {
 }
 
 std::string_view CallOf(const WorkedRecord& r) {
-    return Trimmed(std::string_view(r.data(), kCallLength));
+    return Trimmed(rules::CallOf(r));
 }
 
 // A record logging added, or a known one whose station has been worked.
@@ -51,7 +54,7 @@ std::vector<std::string> SortedDistinct(std::vector<std::string> calls) {
 void IndexTable(Program& p) {
     auto& k = p.scoring.Known;
     const auto& table = p.scoring.WorkedTable;
-    if (k.IndexedAt == k.TableChanges && k.IndexedSize == table.size()) return;
+    if (k.IndexedAt == p.scoring.TableChanges && k.IndexedSize == table.size()) return;
     std::vector<std::string> worked, stations;
     for (const WorkedRecord& r : table) {
         const std::string_view call = CallOf(r);
@@ -63,7 +66,7 @@ void IndexTable(Program& p) {
     k.workedCount = worked.size();
     k.worked.Rebuild(std::move(worked));
     k.stations = CallIndex(SortedDistinct(std::move(stations)));
-    k.IndexedAt = k.TableChanges;
+    k.IndexedAt = p.scoring.TableChanges;
     k.IndexedSize = table.size();
 }
 
@@ -79,7 +82,7 @@ struct List {
 
 // The calls one edit away from the typed call, from every source, that do not contain it
 // (those are listed already).
-std::vector<std::string> OneEditAway(const KnownCalls& k, std::string_view typed) {
+std::vector<std::string> OneEditAway(const ui::KnownCalls& k, std::string_view typed) {
     std::vector<std::string> near = k.worked.OneEditAway(typed);
     for (const CallIndex* index : {&k.stations, &k.scp})
         for (const std::uint32_t id : index->OneEditAway(typed)) near.emplace_back(index->Call(id));
@@ -96,13 +99,14 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typedText,
     List list{{}, limit};
     if (typed.size() < 2 || limit == 0) return list.calls;
     IndexTable(p);
-    const KnownCalls& k = p.scoring.Known;
+    const ui::KnownCalls& k = p.scoring.Known;
     const auto& table = p.scoring.WorkedTable;
     const int band = p.setup.Band;
 
     k.worked.ForEachContaining(typed, [&](std::string_view call) {
         std::size_t at = 0;
-        const bool dupe = FindWorked(p, call, at) && table[at][kBandMarks + band - 1] == '1';
+        const bool dupe =
+            rules::FindWorked(p.scoring, call, at) && rules::WorkedOnBand(table[at], band);
         return list.Add(call, dupe ? kDupeColour : kWorkedColour);
     });
     // Every record of a known call: a call given twice in the stations data is listed twice.
@@ -111,7 +115,7 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typedText,
             const std::string_view call = k.stations.Call(id);
             if (k.worked.Has(call)) return true;
             std::size_t at = 0;
-            FindWorked(p, call, at);
+            rules::FindWorked(p.scoring, call, at);
             for (; at < table.size() && CallOf(table[at]) == call; ++at)
                 if (!list.Add(call, kStationsColour)) return false;
             return true;
@@ -140,11 +144,7 @@ void LoadScpCalls(Program& p) {
         throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " + name + ": " +
                                  platform::ErrorText(error)};
     }
-    p.scoring.Known.scp = CallIndex(ParseScp(contents));
-}
-
-void NoteTableChanged(Program& p) {
-    ++p.scoring.Known.TableChanges;
+    p.scoring.Known.scp = CallIndex(rules::ParseScp(contents));
 }
 
 // The indexes stay current: the call joins the worked calls. Indexes already out of date are
@@ -152,7 +152,8 @@ void NoteTableChanged(Program& p) {
 void NoteLoggedCall(Program& p, std::string_view call10) {
     auto& k = p.scoring.Known;
     const std::size_t size = p.scoring.WorkedTable.size();
-    if (k.IndexedAt != k.TableChanges || (size != k.IndexedSize && size != k.IndexedSize + 1))
+    if (k.IndexedAt != p.scoring.TableChanges ||
+        (size != k.IndexedSize && size != k.IndexedSize + 1))
         return;
     const std::string_view call = Trimmed(call10);
     if (!call.empty() && !k.worked.Has(call)) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
 
@@ -25,9 +25,6 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typed, std
 // it there are no such calls.
 void LoadScpCalls(Program& p);
 
-// The worked table changed otherwise than by one QSO logged live (stations data read, log
-// replayed, full reset): the indexes over it are built afresh when next needed.
-void NoteTableChanged(Program& p);
 // A QSO with this call was just logged live and the table holds its record.
 void NoteLoggedCall(Program& p, std::string_view call10);
 

@@ -3,9 +3,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/program.h"
+#include "rules/worked.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
+
+// The rules' records, under the names the program has always used for them.
+using rules::Totals;
+using rules::WorkedRecord;
 
 // position is 0-based: the record found, or where the call would be inserted.
 bool FindWorked(const Program& p, std::string_view call10, std::size_t& position);
@@ -13,11 +18,6 @@ void ScoreQso(Program& p);
 // The scoring of a QSO replayed from the log or rewritten: no portable rule, no redraw;
 // fills the log's PointTexts and IsDupe. The caller has counted the QSO and set the texts.
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band);
-// Around a replay of the whole log: the records it adds are kept in order of arrival and
-// found by a hash while it runs, then sorted in at the end, so a replay costs no more per QSO
-// however long the log is. Between the two calls only the replay may change the table.
-void BeginReplay(Program& p);
-void EndReplay(Program& p);
 void PeriodReset(Program& p, bool redraw);
 void FullReset(Program& p);
 void ShowDupeInfo(Program& p);

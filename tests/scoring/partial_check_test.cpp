@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "scoring/worked.h"
 #include "support/harness.h"
 
@@ -142,9 +142,9 @@ TEST(PartialCheckList, FollowsTheTable) {
                                                      {"RA3DB", kScp},
                                                      {"UA3DS", kScp},
                                                      {"ZZ3DZ", kScp}}));
-    BeginReplay(p);
+    rules::BeginReplay(p.scoring);
     ScoreReplayedQso(p, "RA3DB     ", "2001 ", 4);
-    EndReplay(p);
+    rules::EndReplay(p.scoring);
     EXPECT_EQ(ListFor(p, "DB"), (std::vector<Listed>{{"RA3DB", kDupe}}));
 }
 

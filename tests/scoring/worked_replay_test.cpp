@@ -8,7 +8,8 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "platform/platform.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/worked.h"
 #include "support/harness.h"
 
@@ -22,7 +23,7 @@ struct Station : TestProgram {
         BuildOblastTables(p());
         LoadExceptions(p());
         p().setup.OwnCall = "RA3AA";
-        p().setup.Mode = console::kModeCw;
+        p().setup.Mode = ui::kModeCw;
         p().time.DateText = "FEB.02";
         p().time.YearText = "2002";
     }
@@ -72,7 +73,7 @@ TEST(LiveAgainstReplay, LoggedContestReadsBackWithTheSameAwards) {
     Program& r = again.p();
     log::ReplayState state;
     for (const std::string& line : lines) {
-        ASSERT_TRUE(log::IsQsoLine(line)) << line;
+        ASSERT_TRUE(rules::IsQsoLine(line)) << line;
         log::ReplayLine(r, line, state);
     }
     EXPECT_EQ(platform::SplitLines(state.newLog), lines);
@@ -111,12 +112,12 @@ TEST(BeginReplay, GivesTheTableOfInsertingOneByOne) {
             r[17] = '*';
             p.scoring.WorkedTable.push_back(r);
         }
-        if (hashed) BeginReplay(p);
+        if (hashed) rules::BeginReplay(p.scoring);
         for (const Replayed& q : qsos) {
             if (q.newPeriod) PeriodReset(p, false);
             ScoreReplayedQso(p, q.call, "2001 ", q.band);
         }
-        if (hashed) EndReplay(p);
+        if (hashed) rules::EndReplay(p.scoring);
         std::vector<std::string> texts;
         for (const WorkedRecord& r : p.scoring.WorkedTable) texts.emplace_back(r.begin(), r.end());
         texts.push_back(std::to_string(p.scoring.Total.QraPoints) + " " +
@@ -126,10 +127,10 @@ TEST(BeginReplay, GivesTheTableOfInsertingOneByOne) {
     EXPECT_EQ(run(true), run(false));
     // After the replay the table is searched as before.
     Station s;
-    BeginReplay(s.p());
+    rules::BeginReplay(s.p().scoring);
     ScoreReplayedQso(s.p(), "UA9ZZ", "2001 ", 4);
     ScoreReplayedQso(s.p(), "RA1AA", "2001 ", 4);
-    EndReplay(s.p());
+    rules::EndReplay(s.p().scoring);
     std::size_t position = 9;
     EXPECT_TRUE(FindWorked(s.p(), "UA9ZZ     ", position));
     EXPECT_EQ(position, 1u);
