@@ -70,6 +70,12 @@ void IndexTable(Program& p) {
     k.IndexedSize = table.size();
 }
 
+void IndexScp(ui::KnownCalls& k) {
+    if (k.scpText.empty()) return;
+    k.scp = CallIndex(rules::ParseScp(k.scpText));
+    k.scpText = std::string();
+}
+
 struct List {
     std::vector<ListedCall> calls;
     std::size_t limit;
@@ -99,6 +105,7 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typedText,
     List list{{}, limit};
     if (typed.size() < 2 || limit == 0) return list.calls;
     IndexTable(p);
+    IndexScp(p.scoring.Known);
     const ui::KnownCalls& k = p.scoring.Known;
     const auto& table = p.scoring.WorkedTable;
     const int band = p.setup.Band;
@@ -144,7 +151,7 @@ void LoadScpCalls(Program& p) {
         throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " + name + ": " +
                                  platform::ErrorText(error)};
     }
-    p.scoring.Known.scp = CallIndex(rules::ParseScp(contents));
+    p.scoring.Known.scpText = std::move(contents);
 }
 
 // The indexes stay current: the call joins the worked calls. Indexes already out of date are

@@ -18,11 +18,13 @@ struct PaneGeometry {
     std::uint8_t firstRow = 2, lastIndex = 33, rowsPerColumn = 17;
 };
 
-// The calls the partial check looks through besides the table's records: MASTER.SCP, and
+// The calls the partial check looks through besides the table's records: MASTER.SCP (read at
+// start-up, indexed at the first look-up, so the main screen does not wait for it), and
 // indexes over the table's calls, rebuilt when the table has changed (its TableChanges differ
 // from IndexedAt, or its size from IndexedSize) and kept up to date by live logging.
 struct KnownCalls {
-    rules::CallIndex scp;            // MASTER.SCP
+    std::string scpText;             // MASTER.SCP as read at start-up, until it is indexed
+    rules::CallIndex scp;            // MASTER.SCP, indexed when first looked at
     rules::CallIndex stations;       // the table's known calls (Stns.dta)
     rules::GrowingCallIndex worked;  // the table's calls worked in the contest
     std::size_t workedCount = 0;

@@ -166,7 +166,7 @@ TEST(LoadScpCalls, ReadsTheFileOptionsNames) {
         if (c.options != nullptr) t.fake.WriteFile("Options.ini", c.options);
         t.fake.WriteFile(c.file, "K1AR\r\nW1AW\r\n");
         LoadScpCalls(t.p());
-        EXPECT_EQ(t.p().scoring.Known.scp.size(), c.calls);
+        EXPECT_EQ(ListFor(t.p(), "1A").size(), c.calls);
     }
 }
 
