@@ -161,6 +161,8 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
+    // The rebuilt log is about as long as the old one: room for it at once, not by doubling.
+    state.newLog.reserve(state.newLog.size() + contents.size() + contents.size() / 16);
     bool torn = false;
     std::size_t unchecked = 0;
     rules::BeginReplay(p.scoring);
