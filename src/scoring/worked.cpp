@@ -148,8 +148,10 @@ void ShowDupeInfo(Program& p) {
     const std::string_view typed = p.entry.CallField.View();
     if (typed.size() >= 2) {
         p.console.IsDupe = 0;
-        const auto listed = PartialCheckList(p, typed, pane.lastIndex + 1u);
-        for (std::size_t n = 0; n < listed.size() && !help; ++n) {
+        // Under the help pane only the dupe rows are shown.
+        const auto listed =
+            help ? std::vector<ListedCall>{} : PartialCheckList(p, typed, pane.lastIndex + 1u);
+        for (std::size_t n = 0; n < listed.size(); ++n) {
             const int x = kListLeft + kListColumnStep * static_cast<int>(n / pane.rowsPerColumn);
             const int y = pane.firstRow + static_cast<int>(n % pane.rowsPerColumn);
             s.Window(x, y, x + kListCellWidth - 1, y);
