@@ -222,6 +222,7 @@ void BM_StartUpRealProgram(benchmark::State& state) {
     state.counters["best_ms"] = best * 1e3;
     state.counters["first_screen_ms"] = first / runs * 1e3;
     state.counters["x_cat"] = total / runs / cat;
+    state.counters["x_cat_best"] = best / cat;  // the best start against the best cat
 }
 BENCHMARK(BM_StartUpRealProgram)
     ->Arg(1000)

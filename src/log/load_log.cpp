@@ -163,6 +163,7 @@ void LoadLog(Program& p) {
     state.newLog = LogHeaderText(p);
     // The rebuilt log is about as long as the old one: room for it at once, not by doubling.
     state.newLog.reserve(state.newLog.size() + contents.size() + contents.size() / 16);
+    p.log.QsoList.reserve(p.log.QsoList.size() + contents.size() / kShortestQsoLine);
     bool torn = false;
     std::size_t unchecked = 0;
     rules::BeginReplay(p.scoring);

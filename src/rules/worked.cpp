@@ -52,6 +52,27 @@ void IndexAdded(WorkedState& s, std::size_t position) {
     PlaceInIndex(s.ReplayIndex, CallAt(s, position), position);
 }
 
+// The record of the call at the place FindWorked gave, added there when it was not found.
+WorkedRecord& EnterAt(WorkedState& s, std::string_view call10, int band, bool found,
+                      std::size_t position) {
+    auto& table = s.WorkedTable;
+    if (!found) {
+        WorkedRecord record;
+        record.fill(' ');
+        std::copy(call10.begin(), call10.end(), record.begin());
+        if (s.Replaying) {
+            position = table.size();
+            table.push_back(record);
+            IndexAdded(s, position);
+        } else {
+            table.insert(table.begin() + static_cast<std::ptrdiff_t>(position), record);
+        }
+    }
+    WorkedRecord& record = table[position];
+    record[kBandMarks + band - 1] = '1';
+    return record;
+}
+
 }  // namespace
 
 std::string_view CallOf(const WorkedRecord& r) {
@@ -121,23 +142,9 @@ bool IsDupeOnBand(const WorkedState& s, std::string_view call10, int band) {
 }
 
 WorkedRecord& EnterWorked(WorkedState& s, std::string_view call10, int band) {
-    auto& table = s.WorkedTable;
     std::size_t position = 0;
-    if (!FindWorked(s, call10, position)) {
-        WorkedRecord record;
-        record.fill(' ');
-        std::copy(call10.begin(), call10.end(), record.begin());
-        if (s.Replaying) {
-            position = table.size();
-            table.push_back(record);
-            IndexAdded(s, position);
-        } else {
-            table.insert(table.begin() + static_cast<std::ptrdiff_t>(position), record);
-        }
-    }
-    WorkedRecord& record = table[position];
-    record[kBandMarks + band - 1] = '1';
-    return record;
+    const bool found = FindWorked(s, call10, position);
+    return EnterAt(s, call10, band, found, position);
 }
 
 void AwardOblast(WorkedState& s, int band, std::uint8_t oblast, PointTexts& points) {
@@ -171,8 +178,10 @@ bool ScoreLoggedQso(WorkedState& s, std::span<const CallException> exceptions,
                     std::string_view call10, std::string_view number5, int band,
                     PointTexts& points) {
     const std::string key = PaddedTo(call10, kWorkedCallLength);
-    if (IsDupeOnBand(s, key, band)) return true;
-    AwardQra(s, band, EnterWorked(s, key, band), points);
+    std::size_t position = 0;
+    const bool found = FindWorked(s, key, position);
+    if (found && WorkedOnBand(s.WorkedTable[position], band)) return true;
+    AwardQra(s, band, EnterAt(s, key, band, found, position), points);
     AwardOblast(s, band, OblastOfCall(exceptions, key), points);
     AwardZone(s, band, number5, points);
     return false;
