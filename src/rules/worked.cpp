@@ -2,6 +2,8 @@
 #include "rules/worked.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "platform/text.h"
@@ -20,6 +22,29 @@ constexpr int kOblastAward = 50;
 void Add(WorkedState& s, int band, std::int32_t Totals::*counter, int amount) {
     s.BandTotals[band].*counter += amount;
     s.Total.*counter += amount;
+}
+
+// A call's ten characters as two numbers that compare as the text does (byte by byte, as
+// unsigned): the sort and the search of the table compare calls this way, without a call out.
+struct CallKey {
+    std::uint64_t high;
+    std::uint16_t low;
+    bool operator<(const CallKey& other) const {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+    bool operator==(const CallKey& other) const = default;
+};
+
+CallKey KeyOf(const char* call) {
+    std::uint64_t high = 0;
+    std::uint16_t low = 0;
+    std::memcpy(&high, call, sizeof high);
+    std::memcpy(&low, call + sizeof high, sizeof low);
+    if constexpr (std::endian::native == std::endian::little) {
+        high = __builtin_bswap64(high);
+        low = __builtin_bswap16(low);
+    }
+    return {high, low};
 }
 
 // The replay's hash of the records it added: FNV-1a over the call, open addressing, at most
@@ -90,16 +115,17 @@ bool FindWorked(const WorkedState& s, std::string_view call10, std::size_t& posi
     const std::string key = PaddedTo(call10, kWorkedCallLength);
     const auto& table = s.WorkedTable;
     const std::size_t sorted = s.Replaying ? s.ReplaySorted : table.size();
+    const CallKey wanted = KeyOf(key.data());
     std::size_t low = 0, high = sorted;
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        if (CallOf(table[middle]) < std::string_view(key))
+        if (KeyOf(table[middle].data()) < wanted)
             low = middle + 1;
         else
             high = middle;
     }
     position = low;
-    if (low < sorted && CallOf(table[low]) == std::string_view(key)) return true;
+    if (low < sorted && KeyOf(table[low].data()) == wanted) return true;
     if (!s.Replaying) return false;
     const auto& index = s.ReplayIndex;
     for (std::size_t slot = HashOf(key) & (index.size() - 1); index[slot] != 0;
@@ -126,7 +152,7 @@ void EndReplay(WorkedState& s) {
     if (!s.Replaying) return;
     ++s.TableChanges;
     const auto byCall = [](const WorkedRecord& a, const WorkedRecord& b) {
-        return CallOf(a) < CallOf(b);
+        return KeyOf(a.data()) < KeyOf(b.data());
     };
     const auto middle = s.WorkedTable.begin() + static_cast<std::ptrdiff_t>(s.ReplaySorted);
     std::sort(middle, s.WorkedTable.end(), byCall);
