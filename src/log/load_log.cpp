@@ -72,17 +72,6 @@ void TakeLastSentExchange(Program& p, bool sentSeen) {
     scoring::StepSerial(p, +1);
 }
 
-bool EndsInLineEnd(std::string_view text) {
-    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
-}
-
-// A last line without a line end is the part of a QSO line that a write cut short (a full
-// disk, a power cut) unless every column is there: the operator was told that QSO was not
-// written, so it must not come back.
-bool IsTornLine(std::string_view line) {
-    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
-}
-
 void TellTornLine(Program& p, const std::string& backup) {
     ui::ScreenBox(p, 8, 17, 79, 17, kRed, kWhite);
     p.screen().Write(" A cut last line is not loaded as a QSO; " + backup + " keeps it. KEY..");
@@ -93,6 +82,16 @@ void TellTornLine(Program& p, const std::string& backup) {
 }
 
 }  // namespace
+
+// A last line without a line end is the part of a QSO line that a write cut short (a full
+// disk, a power cut) unless every column is there: the operator was told that QSO was not
+// written, so it must not come back.
+bool HasTornLastLine(std::string_view text) {
+    if (text.empty() || text.back() == '\r' || text.back() == '\n') return false;
+    const std::size_t end = text.find_last_of("\r\n");
+    std::string_view line = end == std::string_view::npos ? text : text.substr(end + 1);
+    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
+}
 
 void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     const rules::LoggedQso q = rules::ReadQsoLine(line);
@@ -171,16 +170,12 @@ void LoadLog(Program& p) {
     // The rebuilt log is about as long as the old one: room for it at once, not by doubling.
     state.newLog.reserve(state.newLog.size() + contents.size() + contents.size() / 16);
     p.log.QsoList.reserve(p.log.QsoList.size() + contents.size() / kShortestQsoLine);
-    bool torn = false;
+    const bool torn = HasTornLastLine(contents);
     std::size_t unchecked = 0;
     rules::BeginReplay(p.scoring);
     std::string_view rest = contents, line;
     while (platform::TakeLine(rest, line)) {
-        // A last line without its line end that a cut write left is not read.
-        if (rest.empty() && !EndsInLineEnd(contents) && IsTornLine(line)) {
-            torn = true;
-            break;
-        }
+        if (torn && rest.empty()) break;  // the cut last line is not read
         line = line.substr(0, kLineLimit);
         if (rules::IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);

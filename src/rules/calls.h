@@ -15,9 +15,8 @@ namespace kelp::rules {
 // Oblast numbers: 1..89 an oblast, 0 a blank cell of the table, 90 not determined.
 constexpr std::uint8_t kNoOblast = 0;
 constexpr std::uint8_t kOblastUnknown = 90;
-// The exceptions list holds the entries of Exceptions.lst (at most 25 are read) and, behind
-// them, the ones the portable rule learned (as many as there are).
-constexpr std::size_t kMaxFileExceptions = 25;
+// The exceptions list holds every entry of Exceptions.lst and, behind them, the ones the
+// portable rule learned; neither has a ceiling, so no station's entry is ever dropped.
 
 // A call (or the beginning of calls) whose oblast is known in advance or was learned.
 struct CallException {
@@ -49,5 +48,9 @@ std::optional<std::uint8_t> LookUpException(std::span<const CallException> excep
                                             std::string_view call);
 // Appends an exception, unless an equal one (the same call and oblast) is held already.
 void AppendException(CallExceptions& exceptions, std::string_view call, std::uint8_t oblast);
+// A note of what the portable rule learned with a QSO, "<cut call> <oblast>" (the ".prt" side
+// file's line), read for the QSO with `call`: the entry to learn, when the note is well formed
+// and is that QSO's own (its cut call is the QSO's call); nothing otherwise.
+std::optional<CallException> PortableNoteFor(std::string_view note, std::string_view call);
 
 }  // namespace kelp::rules

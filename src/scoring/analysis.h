@@ -13,7 +13,6 @@ namespace kelp::scoring {
 
 // The pure rules, under the names the program has always used for them.
 using rules::IsRussianCall;
-using rules::kMaxFileExceptions;
 using rules::kNoOblast;
 using rules::kOblastUnknown;
 using rules::OblastAt;

@@ -243,19 +243,20 @@ TEST(LoadExceptions, ReadsCallsAndOblastsSkippingCommentsAndBadLines) {
     EXPECT_EQ(OblastOfCall(t.p(), "RA9XYZ"), 61);
 }
 
-TEST(LoadExceptions, TakesAtMost25EntriesAndLearningGoesOnBehindThem) {
+TEST(LoadExceptions, TakesEveryEntryAndLearningGoesOnBehindThem) {
     TestProgram t;
     std::string text;
     for (int i = 0; i < 30; ++i) text += "R" + std::to_string(i) + "AA 7\r\n";
     t.fake.WriteFile("Exceptions.lst", text);
     LoadExceptions(t.p());
-    ASSERT_EQ(t.p().scoring.CallExceptions.size(), 25u);
-    EXPECT_EQ(t.p().scoring.CallExceptions.back().call, "R24AA");
+    ASSERT_EQ(t.p().scoring.CallExceptions.size(), 30u);
+    EXPECT_EQ(t.p().scoring.CallExceptions.back().call, "R29AA");
+    EXPECT_EQ(OblastOfCall(t.p(), "R29AA"), 7) << "an entry past the 25th still counts";
     ApplyPortableForm(t.p(), "UA1ABC/3S", 22);
-    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 26u);
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 31u);
     EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 22);
     ForgetLearnedExceptions(t.p());
-    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 25u) << "the file's entries stay";
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 30u) << "the file's entries stay";
     EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 11);
 }
 
