@@ -12,6 +12,7 @@
 #include "operating/main_loop.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
+#include "platform/linux/hamlib_rig.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/keying_port.h"
 #include "platform/linux/memory.h"
@@ -64,9 +65,11 @@ struct LinuxPlatform {
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     lp::LinuxMemory memory;
+    // Started by the program only when Options.ini has a [rig] section.
+    lp::HamlibRig rig;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, speaker, port, files, memory};
+        return {screen, keyboard, clock, speaker, port, files, memory, &rig};
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rig.h"
 #include "platform/text_screen.h"
 
 namespace kelp::platform {
@@ -117,7 +118,7 @@ bool CannotOpen(int error);
 // The text of an errno value, for reports that name the file and the error.
 std::string ErrorText(int error);
 
-// All services the program uses, by reference.
+// All services the program uses, by reference; the optional ones by pointer.
 struct Platform {
     TextScreen& screen;
     Keyboard& keyboard;
@@ -126,6 +127,7 @@ struct Platform {
     KeyingPort& port;
     Files& files;
     Memory& memory;
+    Rig* rig = nullptr;  // the radio's CAT link; none without a [rig] section
 };
 
 }  // namespace kelp::platform

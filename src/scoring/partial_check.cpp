@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/options.h"
 #include "platform/text.h"
 #include "rules/worked.h"
 #include "ui/screen.h"
@@ -144,7 +143,7 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typedText,
 }
 
 void LoadScpCalls(Program& p) {
-    const std::string name = platform::ReadOptions(p.files()).calls.scp;
+    const std::string name = p.options.calls.scp;
     std::string contents;
     if (const int error = p.files().ReadAll(name, contents)) {
         if (platform::CannotOpen(error)) return;

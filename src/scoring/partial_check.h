@@ -21,8 +21,8 @@ struct ListedCall {
 // listed: worked calls, stations data, MASTER.SCP, then the calls one edit away.
 std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typed, std::size_t limit);
 
-// Reads MASTER.SCP (or the file Options.ini [calls] scp names) from the contest folder; without
-// it there are no such calls.
+// Reads MASTER.SCP (or the file Options.ini [calls] scp names, from the options already read)
+// from the contest folder; without it there are no such calls.
 void LoadScpCalls(Program& p);
 
 // A QSO with this call was just logged live and the table holds its record.
