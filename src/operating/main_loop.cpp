@@ -14,6 +14,7 @@
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/partial_check.h"
 #include "scoring/points.h"
 #include "scoring/stations.h"
 #include "scoring/worked.h"
@@ -138,6 +139,7 @@ void InitialiseProgram(Program& p) {
     p.options = platform::ReadOptions(p.files());
     setup::ShowOptionProblems(p);
     StartRig(p);
+    scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);
 }
