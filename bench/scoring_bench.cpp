@@ -1,6 +1,7 @@
-// The partial-check list on every key typed in the call field: the whole worked table is
-// scanned and the pane redrawn. Measured per key, with 5000 records (the stations data's limit)
-// and with 50,000 (a very long log on top of them); reported as median and p99 per key.
+// The partial-check list on every key typed in the call field, with the pane redrawn. Measured
+// per key: with a worked table of 5000 and of 50,000 records (a third worked, the rest from the
+// stations data), and with 10,000 worked calls and a 50,000-call MASTER.SCP; the calls typed
+// are in the table, in the file or in neither. Reported as median and p99 per key.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "operating/key_table.h"
 #include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
+#include "rules/call_index.h"
 #include "scoring/worked.h"
 #include "ui/entry.h"
 #include "ui/program.h"
@@ -55,30 +57,40 @@ void FillTable(Program& p, std::size_t records) {
     });
 }
 
+// The calls typed, one after another: every fifth is in no source.
+std::vector<std::string> TypedCalls() {
+    std::vector<std::string> calls;
+    std::uint32_t table = 12345, file = 777, none = 4242;
+    for (int i = 0; i < 200; ++i) {
+        std::uint32_t& seed = i % 5 == 4 ? none : i % 2 == 0 ? table : file;
+        calls.push_back(MakeCall(seed));
+    }
+    return calls;
+}
+
 // One key of a call being typed and rubbed out again: the key handler, then the redraw the
 // main loop does when the call field changed.
 void TypeOneKey(Program& p, std::size_t step) {
-    static constexpr std::string_view kCall = "UA3DX";
-    const std::size_t phase = step % (2 * kCall.size());
-    const std::uint8_t code = phase < kCall.size() ? static_cast<std::uint8_t>(kCall[phase]) : 8;
+    static const std::vector<std::string> kCalls = TypedCalls();
+    std::size_t call = 0;
+    while (step >= 2 * kCalls[call % kCalls.size()].size()) {
+        step -= 2 * kCalls[call % kCalls.size()].size();
+        ++call;
+    }
+    const std::string& typed = kCalls[call % kCalls.size()];
+    const std::uint8_t code =
+        step < typed.size() ? static_cast<std::uint8_t>(typed[step]) : std::uint8_t{8};
     ui::RunKeyHandler(p, code);
     if (p.console.EntryChanged) scoring::ShowDupeInfo(p);
 }
 
-void BM_PartialCheckPerKey(benchmark::State& state) {
-    platform::fake::FakePlatform fake;
-    Program p(fake.View());
-    operating::FillKeyHandlerTable(p);
-    operating::AttachTopLayer(p);
-    p.setup.Band = 4;
-    FillTable(p, static_cast<std::size_t>(state.range(0)));
-
+void Measure(benchmark::State& state, Program& p) {
     std::vector<double> samples;
     samples.reserve(1 << 16);
     std::size_t step = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        TypeOneKey(p, step++);
+        TypeOneKey(p, step++ % 100000);
         const auto end = std::chrono::steady_clock::now();
         samples.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         benchmark::ClobberMemory();
@@ -90,9 +102,42 @@ void BM_PartialCheckPerKey(benchmark::State& state) {
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["records"] = static_cast<double>(p.scoring.WorkedTable.size());
+    state.counters["scp_calls"] = static_cast<double>(p.scoring.Known.scp.size());
 }
 
+void BM_PartialCheckPerKey(benchmark::State& state) {
+    platform::fake::FakePlatform fake;
+    Program p(fake.View());
+    operating::FillKeyHandlerTable(p);
+    operating::AttachTopLayer(p);
+    p.setup.Band = 4;
+    FillTable(p, static_cast<std::size_t>(state.range(0)));
+    Measure(state, p);
+}
 BENCHMARK(BM_PartialCheckPerKey)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// 10,000 worked calls and a MASTER.SCP of 50,000.
+void BM_PartialCheckPerKeyWithScp(benchmark::State& state) {
+    platform::fake::FakePlatform fake;
+    Program p(fake.View());
+    operating::FillKeyHandlerTable(p);
+    operating::AttachTopLayer(p);
+    p.setup.Band = 4;
+    FillTable(p, 30000);
+    std::erase_if(p.scoring.WorkedTable, [](const rules::WorkedRecord& r) { return r[17] == '*'; });
+    std::vector<std::string> scp;
+    std::uint32_t seed = 777;
+    while (scp.size() < 50000) {
+        scp.push_back(MakeCall(seed));
+        if (scp.size() == 50000) {
+            std::sort(scp.begin(), scp.end());
+            scp.erase(std::unique(scp.begin(), scp.end()), scp.end());
+        }
+    }
+    p.scoring.Known.scp = rules::CallIndex(scp);
+    Measure(state, p);
+}
+BENCHMARK(BM_PartialCheckPerKeyWithScp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -84,6 +84,23 @@ struct PtyTerminal {
     bool started = false;
 };
 
+// The write calls and bytes written by this process so far (/proc/self/io).
+struct Written {
+    long calls = 0, bytes = 0;
+};
+Written WrittenSoFar() {
+    Written w;
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    if (io == nullptr) return w;
+    char line[128];
+    while (std::fgets(line, sizeof line, io) != nullptr) {
+        std::sscanf(line, "syscw: %ld", &w.calls);
+        std::sscanf(line, "wchar: %ld", &w.bytes);
+    }
+    std::fclose(io);
+    return w;
+}
+
 void Report(benchmark::State& state, std::vector<double>& samples) {
     std::sort(samples.begin(), samples.end());
     if (samples.empty()) return;
@@ -156,23 +173,33 @@ void BM_KeyToScreenWithProgram(benchmark::State& state) {
     const char letters[] = "UA3";
     std::vector<double> samples;
     int n = 0;
+    long writes = 0, bytes = 0;
     for (auto _ : state) {
         if (p.entry.CallField.size() >= 8) {
             const char clear = 23;  // Ctrl+W, not measured
             pty.Type(&clear, 1);
             kelp::operating::HandleKey(p);
+            if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
+            pty.terminal.Refresh();
         }
         const char key = letters[n++ % 3];
+        const Written before = WrittenSoFar();
         const auto start = Clock::now();
         pty.Type(&key, 1);
         kelp::operating::HandleKey(p);
         if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
         pty.terminal.Refresh();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const Written after = WrittenSoFar();
+        writes += after.calls - before.calls - 1;  // the key typed into the terminal
+        bytes += after.bytes - before.bytes - 1;
         samples.push_back(us);
         state.SetIterationTime(us / 1e6);
     }
     Report(state, samples);
+    // What one key sends to the terminal.
+    state.counters["writes_per_key"] = static_cast<double>(writes) / n;
+    state.counters["bytes_per_key"] = static_cast<double>(bytes) / n;
 }
 
 // The worst frame: every cell of the screen changed.

@@ -96,12 +96,10 @@ void ChooseTones(LinuxPlatform& machine, const kelp::platform::SidetoneOptions& 
 
 // Runs the program until it ends; returns the exit code and the report.
 int Run(LinuxPlatform& machine, std::string& report) {
-    const kelp::platform::Options options = kelp::platform::ReadOptions(machine.files);
-    ChooseTones(machine, options.sidetone);
+    // The sound card is chosen before the program starts (it reads Options.ini again itself).
+    ChooseTones(machine, kelp::platform::ReadOptions(machine.files).sidetone);
     machine.keying.Start();
     kelp::Program program(machine.View());
-    program.keyer.SidetoneHz =
-        options.sidetone.output == kelp::platform::SidetoneOutput::Off ? 0 : options.sidetone.pitch;
     auto stop = [](int signal) { throw kelp::ProgramExit{128 + signal, {}}; };
     machine.keyboard.SetStopHook(stop);
     machine.clock.SetBeforeWait([&machine, stop](std::int64_t leftUs) {

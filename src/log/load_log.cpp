@@ -31,6 +31,16 @@ constexpr std::size_t kLineLimit = 78;
 constexpr std::size_t kShortestQsoLine = 70;
 using namespace ui::colour;  // NOLINT: the colour names
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
+// Asking the terminal whether a key is waiting costs more than replaying a line, so it is asked
+// once per this many lines (and after the last one).
+constexpr std::size_t kLinesPerKeyCheck = 256;
+
+// Keys typed while the log is read are dropped, one for each line read since the last look,
+// both bytes of an extended key.
+void DropWaitingKeys(Program& p, std::size_t& lines) {
+    for (; lines > 0 && p.keyboard().KeyWaiting(); --lines) ui::ReadKey(p);
+    lines = 0;
+}
 
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.
 void TakeTime(Program& p, const rules::LoggedQso& q) {
@@ -157,16 +167,22 @@ void LoadLog(Program& p) {
     p.log.Portable.lines.clear();
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
-    std::vector<std::string> lines = platform::SplitLines(contents);
+    // The rebuilt log is about as long as the old one: room for it at once, not by doubling.
+    state.newLog.reserve(state.newLog.size() + contents.size() + contents.size() / 16);
+    p.log.QsoList.reserve(p.log.QsoList.size() + contents.size() / kShortestQsoLine);
     const bool torn = HasTornLastLine(contents);
-    if (torn) lines.pop_back();
-    for (std::string& line : lines) {
-        if (line.size() > kLineLimit) line.resize(kLineLimit);
+    std::size_t unchecked = 0;
+    rules::BeginReplay(p.scoring);
+    std::string_view rest = contents, line;
+    while (platform::TakeLine(rest, line)) {
+        if (torn && rest.empty()) break;  // the cut last line is not read
+        line = line.substr(0, kLineLimit);
         if (rules::IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
-        // Keys typed while the log is read are dropped, both bytes of an extended key.
-        if (p.keyboard().KeyWaiting()) ui::ReadKey(p);
+        if (++unchecked == kLinesPerKeyCheck) DropWaitingKeys(p, unchecked);
     }
+    DropWaitingKeys(p, unchecked);
+    rules::EndReplay(p.scoring);
 
     // The notes go first, matched to the rebuilt log's lines: a note with no line yet is
     // harmless, a line without its note would be scored otherwise.

@@ -242,10 +242,12 @@ void LookUpLog(Program& p) {
     }
     screens.LogExists = 1;
     int addresses = 0;
-    for (std::string& line : platform::SplitLines(contents)) {
-        if (line.size() > kLineLimit) line.resize(kLineLimit);
-        const bool rule = line.find("---") != std::string::npos;
-        if (!ReadHeaderLine(p, line, addresses) || rule) break;
+    // Only the header is read: the lines up to the first rule.
+    std::string_view rest = contents, line;
+    while (platform::TakeLine(rest, line)) {
+        line = line.substr(0, kLineLimit);
+        const bool rule = line.find("---") != std::string_view::npos;
+        if (!ReadHeaderLine(p, std::string(line), addresses) || rule) break;
     }
 }
 

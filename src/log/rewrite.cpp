@@ -92,12 +92,14 @@ void RewriteLog(Program& p) {
     text.reserve(text.size() + p.log.QsoList.size() * kLineWithEnd);
     std::size_t number = 0;
     auto& notes = p.log.Portable.lines;
+    rules::BeginReplay(p.scoring);
     for (std::string& record : p.log.QsoList) {
         notes[number] = LearnPortableNote(p, notes[number], rules::FieldsOfRecord(record).call);
         text += RewriteRecord(p, record);
         text += "\r\n";
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
+    rules::EndReplay(p.scoring);
     for (SideFile* side : SideFiles(p)) WriteSideFile(p, *side);
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
     p.log.Behind = 0;

@@ -14,10 +14,12 @@
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/partial_check.h"
 #include "scoring/points.h"
 #include "scoring/stations.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
+#include "setup/options_notice.h"
 #include "setup/screens.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
@@ -135,7 +137,9 @@ void InitialiseProgram(Program& p) {
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
     p.options = platform::ReadOptions(p.files());
+    setup::ShowOptionProblems(p);
     StartRig(p);
+    scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);
 }

@@ -142,6 +142,9 @@ class Memory {
 // Splits a file's text into lines; accepts CR LF, LF alone and CR alone. A last line without a
 // line end is a line; an empty text has no lines.
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines one at a time: the first line of `text` (without its line end) goes to
+// `line` and is taken off `text`; false when `text` is empty.
+bool TakeLine(std::string_view& text, std::string_view& line);
 
 // Whether a failed open means that the file simply cannot be read (missing, not permitted, a
 // folder in its place), which the optional data files treat as absent; any other error is an

@@ -39,23 +39,22 @@ int OpenRegular(const std::string& path, int flags, int& fd) {
 
 }  // namespace
 
+bool TakeLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) return false;
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    line = text.substr(0, end);
+    std::size_t next = end;
+    if (next < text.size())
+        next += text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n' ? 2 : 1;
+    text.remove_prefix(next);
+    return true;
+}
+
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines;
-    std::string current;
-    bool pending = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            pending = false;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            current.push_back(c);
-            pending = true;
-        }
-    }
-    if (pending) lines.push_back(current);
+    std::string_view line;
+    while (TakeLine(text, line)) lines.emplace_back(line);
     return lines;
 }
 

@@ -80,37 +80,44 @@ std::string_view Cut(std::string_view text, Slice s) {
     return text.substr(s.start, s.length);
 }
 
-std::string PointText(const QsoFields& f, std::size_t index) {
-    if (f.points == nullptr) return {};
-    return (*f.points)[index].Str();
+void AppendPointText(std::string& out, const QsoFields& f, std::size_t index) {
+    if (f.points != nullptr) out += (*f.points)[index].View();
 }
 
-std::string ValueOf(const QsoFields& f, Field field) {
+void AppendValue(std::string& out, const QsoFields& f, Field field) {
     switch (field) {
         case Field::kDate:
-            return std::string(f.date);
+            out += f.date;
+            return;
         case Field::kBand:
-            return std::string(BandName(f.band));
+            out += BandName(f.band);
+            return;
         case Field::kMode:
-            return std::string(f.mode);
+            out += f.mode;
+            return;
         case Field::kTime:
-            return std::string(f.hour) + ":" + std::string(f.minute);
+            out += f.hour;
+            out += ':';
+            out += f.minute;
+            return;
         case Field::kCall:
-            return std::string(f.call);
+            out += f.call;
+            return;
         case Field::kSent:
-            return std::string(f.sent);
+            out += f.sent;
+            return;
         case Field::kReceived:
-            return std::string(f.received);
+            out += f.received;
+            return;
         case Field::kQso:
-            return PointText(f, 0);
+            return AppendPointText(out, f, 0);
         case Field::kQra:
-            return PointText(f, 1);
+            return AppendPointText(out, f, 1);
         case Field::kZone:
-            return PointText(f, 2);
+            return AppendPointText(out, f, 2);
         case Field::kOblast:
-            return PointText(f, 3);
+            return AppendPointText(out, f, 3);
     }
-    return {};
 }
 
 template <std::size_t N>
@@ -118,9 +125,9 @@ std::string Build(const QsoFields& f, const std::array<Column, N>& columns) {
     std::string out;
     out.reserve(80);
     for (const Column& c : columns) {
-        std::string value = ValueOf(f, c.field);
-        if (c.width != 0) value.resize(c.width, ' ');
-        out += value;
+        const std::size_t start = out.size();
+        AppendValue(out, f, c.field);
+        if (c.width != 0) out.resize(start + c.width, ' ');
         out += c.after;
     }
     return out;

@@ -31,6 +31,15 @@ struct WorkedState {
     std::array<std::uint8_t, 90> OblastWorked{};                           // index 1..89
     std::array<Totals, 7> BandTotals{};                                    // index 1..6
     Totals Total;
+    // While a log is replayed, the records it adds are appended behind the first ReplaySorted
+    // ones and found through ReplayIndex, an open hash of their positions (position + 1, 0 for
+    // a free slot, a power of two long); the end of the replay sorts them in.
+    bool Replaying = false;
+    std::size_t ReplaySorted = 0;
+    std::vector<std::uint32_t> ReplayIndex;
+    // Counts the changes of the table other than one QSO scored live (a replay, a full reset,
+    // the stations data read), for those who keep an index of its calls.
+    std::uint64_t TableChanges = 0;
 };
 
 // Record layout (0-based): 0-9 call, 10-15 band marks, 16 QRA mark, 17 known mark.
@@ -62,6 +71,12 @@ void AwardQra(WorkedState& s, int band, WorkedRecord& record, PointTexts& points
 bool ScoreLoggedQso(WorkedState& s, std::span<const CallException> exceptions,
                     std::string_view call10, std::string_view number5, int band,
                     PointTexts& points);
+
+// Around a replay of the whole log: the records it adds are kept in order of arrival and
+// found by a hash while it runs, then sorted in at the end, so a replay costs no more per QSO
+// however long the log is. Between the two calls only the replay may change the table.
+void BeginReplay(WorkedState& s);
+void EndReplay(WorkedState& s);
 
 // A new period: the zones and the band marks start again.
 void PeriodReset(WorkedState& s);

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kFileName = "Stns.dta";
 constexpr std::size_t kLineLength = 255;
 constexpr std::size_t kCallLength = 10;
-constexpr std::size_t kKnownLimit = 5000;
 constexpr std::uint64_t kRecordBytes = 24;
 constexpr int kMessageLeft = 16, kMessageRight = 50, kMessageRow = 5;
 
@@ -29,21 +28,25 @@ rules::WorkedRecord KnownRecord(std::string_view call) {
     return record;
 }
 
-bool HasRoom(Program& p) {
-    return p.scoring.WorkedTable.size() < kKnownLimit &&
-           p.platform.memory.LargestFreeBlock() > kRecordBytes;
+// How many records the free memory holds, asked once: each record takes a 24-byte block, and
+// the largest free block must stay larger than one.
+std::uint64_t RecordsWithRoom(Program& p) {
+    const std::uint64_t free = p.platform.memory.LargestFreeBlock();
+    return free > kRecordBytes ? (free - 1) / kRecordBytes : 0;
 }
 
 // Calls are separated by blanks only; an empty field or one that begins with a control
 // character is no call.
-void AddCallsOfLine(Program& p, std::string_view line) {
+void AddCallsOfLine(Program& p, std::string_view line, std::uint64_t& room) {
     line = line.substr(0, kLineLength);
     while (!line.empty()) {
         const std::size_t end = line.find(' ');
         const std::string_view field = line.substr(0, end);
         line = end == std::string_view::npos ? std::string_view{} : line.substr(end + 1);
         if (field.empty() || static_cast<unsigned char>(field[0]) < ' ') continue;
-        if (HasRoom(p)) p.scoring.WorkedTable.push_back(KnownRecord(field));
+        if (room == 0) continue;
+        --room;
+        p.scoring.WorkedTable.push_back(KnownRecord(field));
     }
 }
 
@@ -62,7 +65,8 @@ void LoadStations(Program& p) {
     s.TextColor(15);
     s.Write("Reading stations data...");
 
-    for (const std::string& line : platform::SplitLines(contents)) AddCallsOfLine(p, line);
+    std::uint64_t room = RecordsWithRoom(p);
+    for (const std::string& line : platform::SplitLines(contents)) AddCallsOfLine(p, line, room);
     // Any sort that gives the ascending order of the record texts, compared byte by byte as
     // unsigned (as the worked-table search compares them); equal calls stay separate.
     std::sort(p.scoring.WorkedTable.begin(), p.scoring.WorkedTable.end(),
@@ -71,6 +75,7 @@ void LoadStations(Program& p) {
                          std::string_view(b.data(), b.size());
               });
 
+    ++p.scoring.TableChanges;
     while (p.keyboard().KeyWaiting()) ui::ReadKey(p);
     s.Window(kMessageLeft, kMessageRow, kMessageRight, kMessageRow);
     s.ClrScr();

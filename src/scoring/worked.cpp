@@ -10,6 +10,7 @@
 #include "rules/worked.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
+#include "scoring/partial_check.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
 
@@ -41,10 +42,6 @@ constexpr int kCheckBottom = 18;
 constexpr std::string_view kHeading = " Mc  MD  UT   Sent  Rcvd";
 
 using namespace ui::colour;  // NOLINT: the colour names
-
-std::string_view TextOf(const rules::WorkedRecord& r) {
-    return {r.data(), r.size()};
-}
 
 // Slice of a QSO list record; shorter records give what they hold.
 std::string_view Slice(const std::string& record, std::size_t start, std::size_t length) {
@@ -126,6 +123,7 @@ void ScoreQso(Program& p) {
     }
     rules::AwardQra(p.scoring, band, rules::EnterWorked(p.scoring, p.entry.CallField.View(), band),
                     points);
+    NoteLoggedCall(p, p.entry.CallField.View());
 }
 
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band) {
@@ -156,27 +154,21 @@ void ShowDupeInfo(Program& p) {
     const std::string_view typed = p.entry.CallField.View();
     if (typed.size() >= 2) {
         p.console.IsDupe = 0;
+        // Under the help pane only the dupe rows are shown.
+        const auto listed =
+            help ? std::vector<ListedCall>{} : PartialCheckList(p, typed, pane.lastIndex + 1u);
+        for (std::size_t n = 0; n < listed.size(); ++n) {
+            const int x = kListLeft + kListColumnStep * static_cast<int>(n / pane.rowsPerColumn);
+            const int y = pane.firstRow + static_cast<int>(n % pane.rowsPerColumn);
+            s.Window(x, y, x + kListCellWidth - 1, y);
+            s.TextBackground(kBlue);
+            s.TextColor(listed[n].colour);
+            s.Write(listed[n].call);
+        }
         const std::string key = PaddedTo(typed, kCallLength);
-        const int band = p.setup.Band;
-        int n = -1;
-        for (const rules::WorkedRecord& record : p.scoring.WorkedTable) {
-            if (TextOf(record).find(typed) >= kCallLength - 1) continue;
-            const bool worked = WorkedOnBand(record, band);
-            if (n < pane.lastIndex) {
-                ++n;
-                if (!help) {
-                    const int x = kListLeft + kListColumnStep * (n / pane.rowsPerColumn);
-                    const int y = pane.firstRow + n % pane.rowsPerColumn;
-                    s.Window(x, y, x + kListCellWidth - 1, y);
-                    s.TextBackground(kBlue);
-                    s.TextColor(worked ? kLightRed : kLightGrey);
-                    s.Write(CallOf(record));
-                }
-            }
-            if (worked && CallOf(record) == std::string_view(key)) {
-                p.console.IsDupe = 1;
-                ShowDupe(p, key);
-            }
+        if (rules::IsDupeOnBand(p.scoring, key, p.setup.Band)) {
+            p.console.IsDupe = 1;
+            ShowDupe(p, key);
         }
     }
 

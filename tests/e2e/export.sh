@@ -16,10 +16,7 @@ _log_qso() {  # CALL NUMBER
 _log_qso rk3aa 015
 _log_qso dl1abc 312
 _log_qso ua9aa 1234
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 
 for file in UA3DX.cbr UA3DX.adi UA3DX.sum; do
     [ -f "$SCRATCH/$file" ] || e2e_fail "no $file after the quit: $(ls "$SCRATCH")"

@@ -6,22 +6,14 @@
 e2e_init "$1"
 e2e_start
 e2e_setup_first_start UA3DX
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 
 # CW on COM1, with a Points.lst so the shortcut asks nothing.
 sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
 for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
 e2e_new_server
 e2e_start_recorded
-e2e_wait_text "CTRL+ENTER for previous setup"
-e2e_step C-j
-e2e_wait_row 1 "Alt+H = HELP"
-e2e_settle
-if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
-e2e_wait_for "the main screen" _e2e_on_main_screen
+e2e_take_previous_setup
 
 # The median key-down time of the dots (the shortest elements) in the recording, in us.
 _dot_us() {
@@ -66,8 +58,5 @@ lead=$(tail -n +"$((mark + 1))" "$LINE_LOG" |
 ((lead >= 24900)) || e2e_fail "the key went down $lead us after PTT, before the 25 ms delay"
 echo "PTT lead after Enter: $lead us"
 e2e_step Escape
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 echo PASS

@@ -290,3 +290,22 @@ _e2e_line_up_after() {
     awk -v n="$1" -v idle="${2:-}" '$2 == 1 && last != 1 { downs++ } { last = $2; ptt = $3 }
         END { exit !(downs >= n && last == 0 && (idle == "" || ptt == 0)) }' "$LINE_LOG"
 }
+
+# On the Station screen of a later start: Ctrl+J takes the previous setup over, a NEW PERIOD
+# question is answered N, and the main screen is waited for.
+e2e_take_previous_setup() {
+    e2e_wait_text "CTRL+ENTER for previous setup"
+    e2e_step C-j
+    e2e_wait_row 1 "Alt+H = HELP"
+    e2e_settle
+    if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
+    e2e_wait_for "the main screen" _e2e_on_main_screen
+}
+
+# Alt+Q and Y on the main screen, then waits for the program to end.
+e2e_quit() {
+    e2e_keys M-q
+    e2e_wait_row 22 "quit"
+    e2e_type y
+    e2e_wait_exit
+}

@@ -61,10 +61,7 @@ e2e_step C-j
 e2e_wait_row 20 "RK3AA"
 grep -q "  RK3AA      2005   2015      11  10  50  3A" "$SCRATCH/UA3DX.log" ||
     e2e_fail "the log file lacks the QSO line: $(tail -n 2 "$SCRATCH/UA3DX.log")"
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 grep -q "FINAL SCORE:" "$SCRATCH/UA3DX.log" || e2e_fail "no score table after the quit"
 "${T[@]}" kill-server
 

@@ -12,21 +12,13 @@ e2e_step C-j
 e2e_wait_row 20 "UA9ABC/3"
 line=$(grep "UA9ABC/3" "$SCRATCH/UA3DX.log" | tr -d '\r')
 [[ $line =~ UA9ABC/3\ +[0-9]+\ +2015\ +11\ +10\ +50\ +3S$ ]] || e2e_fail "the live line: $line"
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 total=$(grep "^Total" "$SCRATCH/UA3DX.log" | tr -d '\r')
 
 for i in 1 2 3 4 5 6 7; do printf '12 11 12 13 16 19 23\r\n'; done >"$SCRATCH/Points.lst"
 e2e_new_server
 e2e_start
-e2e_wait_text "CTRL+ENTER for previous setup"
-e2e_step C-j
-e2e_wait_row 1 "Alt+H = HELP"
-e2e_settle
-if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
-e2e_wait_for "the main screen" _e2e_on_main_screen
+e2e_take_previous_setup
 e2e_wait_row 20 "UA9ABC/3"
 e2e_expect_eq "the replayed line" "$line" "$(grep "UA9ABC/3" "$SCRATCH/UA3DX.log" | tr -d '\r')"
 
@@ -45,10 +37,7 @@ e2e_expect_eq "the line after a second rewrite" "$line" \
     "$(grep "UA9ABC/3" "$SCRATCH/UA3DX.log" | tr -d '\r')"
 e2e_step M-y
 e2e_wait_row 20 "UA9ABC/3"
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 e2e_expect_eq "the totals" "$total" "$(grep "^Total" "$SCRATCH/UA3DX.log" | tr -d '\r')"
 e2e_expect_eq "the side file" "UA9ABC/3 22" "$(tr -d '\r' <"$SCRATCH/UA3DX.prt")"
 echo PASS

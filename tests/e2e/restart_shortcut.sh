@@ -6,10 +6,7 @@
 e2e_init "$1"
 e2e_start
 e2e_setup_first_start UA3DX
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 
 # Own zone 3 with serial 57 stored; the zone-3 row of Points.lst gives 5 points for every zone.
 sed -i '3s/^.*\r$/3057\r/' "$SCRATCH/KELP.ini"
@@ -18,18 +15,7 @@ printf '1 1 1 1 1 1 1\r\n2 2 2 2 2 2 2\r\n5 5 5 5 5 5 5\r\n' >"$SCRATCH/Points.l
 _restart() {
     e2e_new_server
     e2e_start
-    e2e_wait_text "CTRL+ENTER for previous setup"
-    e2e_step C-j
-    e2e_wait_row 1 "Alt+H = HELP"
-    e2e_settle
-    if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
-    e2e_wait_for "the main screen" _e2e_on_main_screen
-}
-_quit() {
-    e2e_keys M-q
-    e2e_wait_row 22 "quit"
-    e2e_type y
-    e2e_wait_exit
+    e2e_take_previous_setup
 }
 _restart
 e2e_expect_text 31 21 "3057"
@@ -41,12 +27,12 @@ e2e_wait_row 20 "RK3AA"
 grep -qE "RK3AA +3057 +2015 +5 +10 +50 +3A" "$SCRATCH/UA3DX.log" ||
     e2e_fail "the QSO line: $(grep RK3AA "$SCRATCH/UA3DX.log")"
 e2e_expect_text 31 21 "3058"
-_quit
+e2e_quit
 e2e_expect_eq "the exchange stored" "3058" "$(sed -n 3p "$SCRATCH/KELP.ini" | tr -d '\r')"
 
 # Once more: the replayed QSO keeps its 5 points.
 _restart
-_quit
+e2e_quit
 grep -qE "RK3AA +3057 +2015 +5 +10 +50 +3A" "$SCRATCH/UA3DX.log" ||
     e2e_fail "the replayed line: $(grep RK3AA "$SCRATCH/UA3DX.log")"
 grep -q "^Total       1     5    10    50    50" "$SCRATCH/UA3DX.log" ||

@@ -98,10 +98,7 @@ rig F 14025000
 e2e_wait_row 21 " 14 "
 e2e_wait_row 1 "RIG 14025.0"
 
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 e2e_expect_eq ".frq lines at the end" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
 # The Cabrillo export written at the quit: the radio's frequency in kHz, the band edge without.
 cbr=$(tr -d '\r' <"$SCRATCH/UA3DX.cbr")
@@ -116,12 +113,7 @@ for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Point
 printf '[rig]\r\nport = 127.0.0.1:%s\r\nptt = cat\r\n' "$PORT" >"$SCRATCH/Options.ini"
 e2e_new_server
 e2e_start_recorded
-e2e_wait_text "CTRL+ENTER for previous setup"
-e2e_step C-j
-e2e_wait_row 1 "Alt+H = HELP"
-e2e_settle
-if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
-e2e_wait_for "the main screen" _e2e_on_main_screen
+e2e_take_previous_setup
 e2e_wait_row 1 "RIG 14025.0"
 e2e_expect_eq ".frq lines after the restart" 2 "$(wc -l <"$SCRATCH/UA3DX.frq")"
 _ptt_is() { [ "$(rigctl -m 2 -r "127.0.0.1:$PORT" t 2>/dev/null)" = "$1" ]; }

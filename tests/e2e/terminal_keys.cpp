@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +145,40 @@ TEST_P(PtyKeys, KeyWaitingKeepsTheKeyForReadKey) {
     EXPECT_TRUE(keyboard_.KeyWaiting());  // the scan code is still waiting
     EXPECT_EQ(keyboard_.ReadKey(), 132);
     EXPECT_FALSE(keyboard_.KeyWaiting());
+}
+
+// The write calls of this process so far; only the terminal writes while a test runs.
+long WriteCalls() {
+    std::FILE* io = std::fopen("/proc/self/io", "r");
+    long calls = -1;
+    char line[128];
+    while (io != nullptr && std::fgets(line, sizeof line, io) != nullptr)
+        std::sscanf(line, "syscw: %ld", &calls);
+    if (io != nullptr) std::fclose(io);
+    return calls;
+}
+
+// What a key changes on the screen (a character of the call field and the partial-check list
+// in two colours) leaves in one write, not one per cursor move.
+TEST_P(PtyKeys, AFrameLeavesInOneWrite) {
+    terminal_.Refresh();
+    if (WriteCalls() < 0) GTEST_SKIP() << "no /proc/self/io";
+    for (int round = 0; round < 3; ++round) {
+        screen_.Window(1, 1, 80, 25);
+        for (int n = 0; n < 34; ++n) {
+            screen_.GotoXY(56 + 14 * (n / 17), 2 + n % 17);
+            screen_.TextBackground(1);
+            screen_.TextColor(n % 3 == 0 ? 12 : 7);
+            screen_.Write(std::string(1, static_cast<char>('A' + round)) + "A3D" +
+                          std::to_string(n));
+        }
+        screen_.GotoXY(20 + round, 21);
+        screen_.TextBackground(7);
+        screen_.Write("X");
+        const long before = WriteCalls();
+        terminal_.Refresh();
+        EXPECT_EQ(WriteCalls() - before, 1) << "frame " << round;
+    }
 }
 
 // While the keyer sleeps through a Morse element, an Esc and a letter typed 80 ms later stay two

@@ -99,6 +99,28 @@ struct PttRig : platform::Rig {
     std::vector<std::pair<bool, std::size_t>> requests;
 };
 
+TEST_F(SidetoneTest, ThePitchAndOffComeFromTheOptions) {
+    struct Case {
+        platform::SidetoneOutput output;
+        int pitch, expectHz;
+    };
+    const Case cases[] = {{platform::SidetoneOutput::Auto, 588, 588},
+                          {platform::SidetoneOutput::Sound, 700, 700},
+                          {platform::SidetoneOutput::Off, 700, 0}};
+    for (const auto& c : cases) {
+        p().options.sidetone.output = c.output;
+        p().options.sidetone.pitch = c.pitch;
+        keyer::SetUpCwPort(p());
+        Clear();
+        keyer::SendMessage(p(), "E", false);
+        std::vector<int> on;
+        for (const auto& e : t.fake.speaker.events)
+            if (e.hz != 0) on.push_back(e.hz);
+        EXPECT_EQ(on, c.expectHz ? std::vector<int>{c.expectHz} : std::vector<int>{}) << c.pitch;
+        EXPECT_EQ(Keyed(), "E") << "the line is keyed whatever the sidetone";
+    }
+}
+
 TEST_F(SidetoneTest, ThePttOfTheRadioDropsOnlyOnceTheEdgesHandedOverAreKeyed) {
     DeferredKeying keying;
     PttRig rig(keying);

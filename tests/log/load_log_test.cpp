@@ -163,6 +163,40 @@ TEST(LoadLog, CountsOnScreenAndDropsTypedKeys) {
     EXPECT_EQ(p.entry.CallField.Str(), "UA3DQY    ");
 }
 
+// The keyboard is looked at once per 256 lines and after the last one, and each look drops
+// the keys waiting, one for each line read since the look before.
+TEST(LoadLog, DropsOneTypedKeyPerLineRead) {
+    struct Case {
+        const char* name;
+        int qsos;
+        std::size_t typed;
+    };
+    const Case cases[] = {{"a short log, fewer keys than lines", 3, 5},
+                          {"a short log, more keys than lines", 0, 40},
+                          {"a log of 1000 QSOs", 1000, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        auto& p = t.p();
+        std::vector<std::string> qsos;
+        for (int i = 0; i < c.qsos; ++i)
+            qsos.push_back(
+                Stored("FEB.02.2002", "14", "12:00", "UA3D" + std::to_string(i), "2001", "3005"));
+        const std::string file = Lines(WithHeader(qsos));
+        std::size_t lines = 0;
+        for (std::size_t at = file.find('\n'); at != std::string::npos;
+             at = file.find('\n', at + 1))
+            ++lines;
+        t.fake.WriteFile(LogName(), file);
+        p.setup.OwnCall = "UA1ABC";
+        log::LookUpLog(p);
+        t.keys().Type(std::string(c.typed, 'X'));
+        log::OpenLogForSession(p);
+        EXPECT_EQ(t.keys().Pending(), c.typed > lines ? c.typed - lines : 0);
+        EXPECT_EQ(p.log.QsoCount(), static_cast<std::size_t>(c.qsos));
+    }
+}
+
 // The last line without a line end: a QSO only when every column is there. A cut one is
 // skipped with one message, and the backup keeps its bytes.
 TEST(LoadLog, ACutLastLineIsNotTakenForAQso) {

@@ -68,16 +68,18 @@ TEST(LoadStations, TheSameCallTwiceIsListedTwice) {
     EXPECT_EQ(t.Text(56, 4, 10), std::string(10, ' '));
 }
 
-TEST(LoadStations, SurplusCallsAreDropped) {
+// Every call is kept while memory lasts; the free memory is asked for once, not per call.
+TEST(LoadStations, CallsAreKeptWhileMemoryLasts) {
     struct Case {
         const char* name;
         int calls;
         std::uint64_t freeBytes;
         std::size_t kept;
     };
-    const Case cases[] = {{"more than 5000 calls", 5003, 64u << 20, 5000},
+    const Case cases[] = {{"50,003 calls", 50003, 64u << 20, 50003},
                           {"no memory left", 10, 24, 0},
-                          {"just enough memory", 10, 25, 10}};
+                          {"room for nine records", 10, 240, 9},
+                          {"just enough memory", 10, 241, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram t;
@@ -85,10 +87,12 @@ TEST(LoadStations, SurplusCallsAreDropped) {
         for (int i = 0; i < c.calls; ++i) file += "UA" + std::to_string(100000 + i) + "\r\n";
         t.fake.WriteFile("Stns.dta", file);
         t.fake.memory.freeBytes = c.freeBytes;
+        t.fake.memory.asked = 0;
         LoadStations(t.p());
         ASSERT_EQ(t.p().scoring.WorkedTable.size(), c.kept);
-        if (c.kept == 5000) {
-            EXPECT_EQ(Table(t.p()).back(), Known("UA104999"));
+        EXPECT_EQ(t.fake.memory.asked, 1);
+        if (c.kept > 0) {
+            EXPECT_EQ(Table(t.p()).back(), Known("UA" + std::to_string(100000 + c.kept - 1)));
         }
     }
 }

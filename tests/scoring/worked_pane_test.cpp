@@ -71,7 +71,8 @@ TEST(ShowDupeInfo, FullPaneListsThirtyFourCallsInTwoColumns) {
     for (const Cell& c : cells) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(t.Text(c.column, c.row, 11), Pad(c.call, 11)) << t.Dump();
-        EXPECT_EQ(t.Fg(c.column, c.row), c.n % 3 == 0 ? 12 : 7);
+        // Light red when worked on this band, light green when worked on another.
+        EXPECT_EQ(t.Fg(c.column, c.row), c.n % 3 == 0 ? 12 : 10);
         EXPECT_EQ(t.Bg(c.column, c.row), 1);
     }
     EXPECT_EQ(t.Text(55, 2, 26), " A1AA          A1AR       ");
@@ -91,7 +92,7 @@ TEST(ShowDupeInfo, ShortPaneBelowTheOblastListListsEightCalls) {
     EXPECT_EQ(t.Text(55, 15, 26), " A1AA          A1AE       ");
     EXPECT_EQ(t.Text(55, 18, 26), " A1AD          A1AH       ");
     EXPECT_EQ(t.Fg(56, 18), 12);  // the fourth call (index 3) is worked on this band
-    EXPECT_EQ(t.Fg(70, 18), 7);
+    EXPECT_EQ(t.Fg(70, 18), 10);
     EXPECT_EQ(t.Text(55, 19, 26), std::string(26, ' '));
     EXPECT_EQ(t.Text(55, 14, 26), std::string(26, '#')) << "the oblast list stays";
 
@@ -169,7 +170,7 @@ TEST(ShowDupeInfo, WorkedOnAnotherBandIsNoDupe) {
     AddRecord(t.p(), "UA3DX", "    1 ", "+ ");
     t.Type("UA3DX");
     EXPECT_FALSE(t.p().console.IsDupe);
-    EXPECT_EQ(t.Fg(56, 2), 7);
+    EXPECT_EQ(t.Fg(56, 2), 10);  // worked in the contest
     EXPECT_EQ(t.Text(43, 21, 6), std::string(6, ' '));
 }
 

@@ -89,5 +89,54 @@ TEST(LiveAgainstReplay, LoggedContestReadsBackWithTheSameAwards) {
     }
 }
 
+// A replay between BeginReplay and EndReplay leaves the table, the marks and the totals just
+// as scoring the QSOs one by one into the sorted table does: known calls (one of them twice),
+// calls worked again on the same and on other bands, a new period in the middle.
+TEST(BeginReplay, GivesTheTableOfInsertingOneByOne) {
+    const char* known[] = {"RA3AB", "UA3DX", "UA3DX", "UA9AA"};
+    struct Replayed {
+        const char* call;
+        int band;
+        bool newPeriod;
+    };
+    const Replayed qsos[] = {{"UA9ZZ", 4, false}, {"UA3DX", 4, false}, {"RA1AA", 5, false},
+                             {"UA9ZZ", 4, false}, {"UA9ZZ", 5, false}, {"RZ3AA", 4, true},
+                             {"UA9ZZ", 4, false}, {"RA3AB", 2, false}, {"UA0AAA", 1, false}};
+    auto run = [&](bool hashed) {
+        Station s;
+        Program& p = s.p();
+        for (const char* call : known) {
+            WorkedRecord r;
+            r.fill(' ');
+            std::copy_n(call, std::char_traits<char>::length(call), r.begin());
+            r[17] = '*';
+            p.scoring.WorkedTable.push_back(r);
+        }
+        if (hashed) rules::BeginReplay(p.scoring);
+        for (const Replayed& q : qsos) {
+            if (q.newPeriod) PeriodReset(p, false);
+            ScoreReplayedQso(p, q.call, "2001 ", q.band);
+        }
+        if (hashed) rules::EndReplay(p.scoring);
+        std::vector<std::string> texts;
+        for (const WorkedRecord& r : p.scoring.WorkedTable) texts.emplace_back(r.begin(), r.end());
+        texts.push_back(std::to_string(p.scoring.Total.QraPoints) + " " +
+                        std::to_string(p.scoring.Total.ZonePoints));
+        return texts;
+    };
+    EXPECT_EQ(run(true), run(false));
+    // After the replay the table is searched as before.
+    Station s;
+    rules::BeginReplay(s.p().scoring);
+    ScoreReplayedQso(s.p(), "UA9ZZ", "2001 ", 4);
+    ScoreReplayedQso(s.p(), "RA1AA", "2001 ", 4);
+    rules::EndReplay(s.p().scoring);
+    std::size_t position = 9;
+    EXPECT_TRUE(FindWorked(s.p(), "UA9ZZ     ", position));
+    EXPECT_EQ(position, 1u);
+    EXPECT_FALSE(FindWorked(s.p(), "UA3AA     ", position));
+    EXPECT_EQ(position, 1u);
+}
+
 }  // namespace
 }  // namespace kelp::scoring

@@ -167,8 +167,12 @@ class RecordingPort : public KeyingPort {
 
 class FakeMemory : public Memory {
   public:
-    std::uint64_t LargestFreeBlock() override { return freeBytes; }
+    std::uint64_t LargestFreeBlock() override {
+        ++asked;
+        return freeBytes;
+    }
     std::uint64_t freeBytes = 64ull << 20;
+    int asked = 0;  // how often the free memory was asked for
 };
 
 // Passes every call to the wrapped Files, except that chosen operations fail with an errno

@@ -83,6 +83,11 @@ bool Terminal::Start(std::string& error, const TerminalOptions& options) {
         resizeterm(size.ws_row, size.ws_col);
     SetUpColours();
     SetUpKeys();
+    // Until curses has been suspended once it takes itself for a plain terminfo user and
+    // flushes its output at every cursor move, so a frame leaves in many small writes. Leaving
+    // and entering once at the start makes every later frame a single write.
+    endwin();
+    refresh();
     WriteRaw(out_, kModesOn);
     // What a crash handler writes to get the terminal back.
     SetCrashRestore(fileno(out_),
