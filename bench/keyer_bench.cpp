@@ -1,11 +1,12 @@
 // The timing of the keyed line with the real clock and the real keying thread: a 100-character
 // message at 20, 36 and 50 WpM through a port that timestamps every write. Each edge is compared
 // with its ideal time (the same message keyed in virtual time, where every wait is exact), both
-// counted from the moment the message was started. Prints the keying thread's scheduling, the
-// median, 99th percentile and largest error of the edges, the element that came out shortest
-// against its ideal length, and the message's whole length (first edge to last) against its
-// ideal length. The first argument names the conditions (for example "idle" or "load"), the
-// second, when given, the one speed step to measure.
+// counted from the message's first edge (PTT rising: the message's schedule starts there).
+// Prints the keying thread's scheduling, the median, 99th percentile and largest error of the
+// edges, the element that came out shortest against its ideal length, and the message's whole
+// length (first edge to last) against its ideal length. The first argument names the
+// conditions (for example "idle" or "load"), the second, when given, the one speed step to
+// measure.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -76,7 +77,7 @@ void Prepare(Program& p, int step) {
     kelp::keyer::SetUpCwPort(p);
 }
 
-// Keys the message; returns the write times counted from the moment it was started.
+// Keys the message; returns the write times.
 std::vector<std::int64_t> Key(Program& p, TimestampingPort& port) {
     port.times.clear();
     port.values.clear();
@@ -130,13 +131,11 @@ void Measure(const char* conditions, int step) {
                     expected.size());
         return;
     }
-    // Both timelines start a lead ahead of the start; the ideal one has no lead.
-    const std::int64_t lead = lp::KeyingThread::kLeadUs;
     std::vector<std::int64_t> errors;
     std::int64_t shortest = INT64_MAX;
     int shorter = 0;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        errors.push_back(std::llabs(actual[i] - lead - expected[i]));
+        errors.push_back(std::llabs((actual[i] - actual[0]) - (expected[i] - expected[0])));
         if (i + 1 < actual.size() && port.values[i] == keyDown) {
             const std::int64_t diff = (actual[i + 1] - actual[i]) - (expected[i + 1] - expected[i]);
             shortest = std::min(shortest, diff);

@@ -104,7 +104,8 @@ void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     auto& k = p.keyer;
     auto* keying = Keying(p);
     const bool held = line != k.LineIdle;
-    if (held && !k.PttHeld) k.PttRaisedUs = keying ? k.DeadlineUs : p.clock().MonotonicUs();
+    const bool rises = held && !k.PttHeld;
+    if (rises) k.PttRaisedUs = keying ? k.DeadlineUs : p.clock().MonotonicUs();
     if (k.PttByRig && p.platform.rig != nullptr) {
         // The radio is told only of changes: T 1 before the PTT delay, T 0 after the last
         // element. The request returns at once, so no edge of the key line moves. Edges go
@@ -117,7 +118,7 @@ void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     }
     k.PttHeld = held;
     if (keying) {
-        keying->Post({k.DeadlineUs, line, k.PortOpen, keyDown, toneHz});
+        keying->Post({k.DeadlineUs, line, k.PortOpen, keyDown, rises, toneHz});
         return;
     }
     if (k.PortOpen) p.platform.port.Write(line);

@@ -5,11 +5,14 @@
 namespace kelp::platform {
 
 std::int64_t EdgeSchedule::AimFor(const KeyEdge& edge) const {
-    if (!down_ || edge.keyDown) return edge.atUs;
-    return std::max(edge.atUs, downAppliedUs_ + (edge.atUs - downIdealUs_));
+    if (edge.pttRises) return edge.atUs;
+    const std::int64_t aim = edge.atUs + shiftUs_;
+    if (!down_ || edge.keyDown) return aim;
+    return std::max(aim, downAppliedUs_ + (edge.atUs - downIdealUs_));
 }
 
 void EdgeSchedule::Applied(const KeyEdge& edge, std::int64_t appliedUs) {
+    if (edge.pttRises) shiftUs_ = std::max<std::int64_t>(0, appliedUs - edge.atUs);
     down_ = edge.keyDown;
     if (edge.keyDown) {
         downIdealUs_ = edge.atUs;

@@ -3,6 +3,8 @@
 // message's schedule, so a late edge is made up at the next one and the message keeps its
 // length; only the edge that ends an element waits for the element's full length after the
 // element actually began, so lateness shortens the gap after an element, never the element.
+// The schedule starts where PTT actually rose: a late first edge moves all the others with it,
+// so the PTT delay before the first element is kept and the message keeps its length.
 #include <cstdint>
 
 #include "platform/platform.h"
@@ -19,6 +21,7 @@ class EdgeSchedule {
   private:
     bool down_ = false;
     std::int64_t downIdealUs_ = 0, downAppliedUs_ = 0;
+    std::int64_t shiftUs_ = 0;  // how late PTT rose: the whole schedule moves by it
 };
 
 }  // namespace kelp::platform

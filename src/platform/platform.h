@@ -85,6 +85,7 @@ struct KeyEdge {
     std::uint8_t line = 0;
     bool writeLine = true;  // false: no port, the sidetone only
     bool keyDown = false;   // the edge starts an element (the key goes down)
+    bool pttRises = false;  // the edge takes the line from idle: a message's schedule starts
     int toneHz = -1;        // the sidetone from this edge on (0: off, -1: unchanged)
 };
 
@@ -92,7 +93,8 @@ struct KeyEdge {
 // each over a little ahead of its time; the edge is applied at that time (by a thread of its
 // own on Linux, the only one given real-time priority). An edge that cannot be applied on time
 // is applied as soon as it can; an element that started late still keeps its full length (the
-// gap after it is shortened instead), so the later edges keep their places in the message.
+// gap after it is shortened instead), so the later edges keep their places in the message. A
+// late PTT edge moves the whole schedule with it, so the PTT delay and the message stay whole.
 class EdgeKeying {
   public:
     virtual ~EdgeKeying() = default;

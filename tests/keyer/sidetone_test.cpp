@@ -44,6 +44,21 @@ TEST_F(SidetoneTest, LateEdgesAreMadeUpAndNoElementIsShortened) {
     EXPECT_EQ(late.back().us, ideal.back().us + shift);
 }
 
+TEST_F(SidetoneTest, ALatePttMovesTheMessageSoThePttDelayAndItsLengthStay) {
+    keyer::SendMessage(p(), "TEST", false);
+    const auto ideal = t.fake.keying.applied;
+    ASSERT_TRUE(ideal[0].edge.pttRises);
+    t.fake.keying.applied.clear();
+    t.fake.keying.lateUs = {{0, 10000}};
+    keyer::SendMessage(p(), "TEST", false);
+    const auto late = t.fake.keying.applied;
+    ASSERT_EQ(late.size(), ideal.size());
+    EXPECT_EQ(late[0].us, late[0].edge.atUs + 10000);
+    EXPECT_EQ(late[1].us - late[0].us, p().setup.PttDelayMs * 1000) << "the whole PTT delay";
+    for (std::size_t i = 1; i < late.size(); ++i)
+        EXPECT_EQ(late[i].us - late[0].us, ideal[i].us - ideal[0].us) << "edge " << i;
+}
+
 TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     platform::ToneOutput tones(t.fake.clock, t.fake.speaker);
     tones.UseAudio(&t.fake.audio);

@@ -1,5 +1,5 @@
 // Where late keyed edges land: each aims at its own place in the schedule; only the end of an
-// element that began late waits for the element's full length.
+// element that began late waits for the element's full length; a late PTT moves the schedule.
 #include "platform/edge_schedule.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,11 @@
 namespace kelp::platform {
 namespace {
 
+enum Kind { kPtt, kDown, kUp };  // PTT rises from idle; the key goes down; the key goes up
+
 struct Step {
     std::int64_t idealUs;
-    bool keyDown;
+    Kind kind;
     std::int64_t readyUs;  // the earliest the edge can be applied (a late wake-up)
     std::int64_t expectUs;
 };
@@ -24,17 +26,25 @@ struct Case {
 
 TEST(EdgeScheduleTest, LateEdgesAreMadeUpWithoutShorteningAnElement) {
     const Case cases[] = {
-        {"on time", {{0, true, 0, 0}, {100, false, 0, 100}, {200, true, 0, 200}}},
+        {"on time", {{0, kDown, 0, 0}, {100, kUp, 0, 100}, {200, kDown, 0, 200}}},
         // A late key-down keeps its element whole; the gap after it is shorter and the next
         // key-down is on its place again.
-        {"late key-down", {{0, true, 30, 30}, {100, false, 0, 130}, {200, true, 0, 200}}},
+        {"late key-down", {{0, kDown, 30, 30}, {100, kUp, 0, 130}, {200, kDown, 0, 200}}},
         // A late key-up is made up at the next key-down.
-        {"late key-up", {{0, true, 0, 0}, {100, false, 140, 140}, {200, true, 0, 200}}},
+        {"late key-up", {{0, kDown, 0, 0}, {100, kUp, 140, 140}, {200, kDown, 0, 200}}},
         // So late that the next key-down is already due: the gap goes, the element stays.
         {"very late key-down",
-         {{0, true, 150, 150}, {100, false, 0, 250}, {200, true, 0, 250}, {300, false, 0, 350}}},
-        // PTT edges (no key) simply aim at their place.
-        {"line edges", {{0, false, 20, 20}, {25, true, 0, 25}, {125, false, 0, 125}}},
+         {{0, kDown, 150, 150}, {100, kUp, 0, 250}, {200, kDown, 0, 250}, {300, kUp, 0, 350}}},
+        // PTT rising late moves the whole message: the PTT delay and every element stay.
+        {"late PTT",
+         {{0, kPtt, 20, 20}, {25, kDown, 0, 45}, {125, kUp, 0, 145}, {225, kDown, 0, 245}}},
+        // The next message (PTT from idle again) starts its own schedule.
+        {"two messages",
+         {{0, kPtt, 20, 20},
+          {25, kDown, 0, 45},
+          {125, kUp, 0, 145},
+          {500, kPtt, 0, 500},
+          {525, kDown, 0, 525}}},
     };
     for (const auto& c : cases) {
         EdgeSchedule schedule;
@@ -43,7 +53,8 @@ TEST(EdgeScheduleTest, LateEdgesAreMadeUpWithoutShorteningAnElement) {
             const Step& s = c.steps[i];
             KeyEdge edge;
             edge.atUs = s.idealUs;
-            edge.keyDown = s.keyDown;
+            edge.keyDown = s.kind == kDown;
+            edge.pttRises = s.kind == kPtt;
             const std::int64_t at = std::max({schedule.AimFor(edge), s.readyUs, previous});
             previous = at;
             EXPECT_EQ(at, s.expectUs) << c.name << ", edge " << i;
