@@ -43,6 +43,8 @@ void CwdaemonKeyer::SpeedRequest(int wpm) {
 }
 
 bool CwdaemonKeyer::Open(std::string& /*error*/, std::string& note) {
+    open_ = true;
+    answering_ = true;
     Escape('d', std::to_string(std::clamp(pttDelayMs_, 0, kLongestPttDelay)));
     Escape('7', std::to_string(std::clamp(settings_.weight, 10, 90) - 50));
     Escape('3', settings_.sidetone ? std::to_string(settings_.pitch) : "0");
@@ -51,6 +53,7 @@ bool CwdaemonKeyer::Open(std::string& /*error*/, std::string& note) {
 }
 
 void CwdaemonKeyer::Send(const std::vector<CwPart>& parts) {
+    if (!open_) return;
     // The reply request goes with the last part that has text.
     std::size_t last = parts.size();
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -73,16 +76,17 @@ void CwdaemonKeyer::Send(const std::vector<CwPart>& parts) {
 }
 
 void CwdaemonKeyer::SetSpeed(int wpm) {
-    SpeedRequest(wpm);
+    if (open_) SpeedRequest(wpm);
 }
 
 void CwdaemonKeyer::SetPttDelay(int ms) {
     if (ms == pttDelayMs_) return;
     pttDelayMs_ = ms;
-    Escape('d', std::to_string(std::clamp(ms, 0, kLongestPttDelay)));
+    if (open_) Escape('d', std::to_string(std::clamp(ms, 0, kLongestPttDelay)));
 }
 
 void CwdaemonKeyer::HoldPtt(bool on) {
+    if (!open_) return;
     if (on) {
         releaseWhenIdle_ = false;
         if (pttHeld_) return;
@@ -102,6 +106,7 @@ void CwdaemonKeyer::HoldPtt(bool on) {
 }
 
 void CwdaemonKeyer::Abort() {
+    if (!open_) return;
     Escape('4');
     pending_.clear();
     Finished();
@@ -137,6 +142,7 @@ void CwdaemonKeyer::TakeReply(std::string_view line) {
 }
 
 CwStatus CwdaemonKeyer::Poll() {
+    if (!open_) return {};
     const int error = link_.Read(input_);
     if (error != 0 && error != EAGAIN) Lost();
     for (std::size_t end; (end = input_.find('\n')) != std::string::npos;) {
@@ -155,11 +161,13 @@ CwStatus CwdaemonKeyer::Poll() {
 }
 
 void CwdaemonKeyer::Close() {
+    if (!open_) return;
     if (!pending_.empty()) Abort();
     if (pttHeld_) {
         pttHeld_ = false;
         Escape('a', "0");
     }
+    open_ = false;
 }
 
 }  // namespace kelp::platform

@@ -55,7 +55,8 @@ class CwdaemonKeyer : public CwDevice {
     ByteLink& link_;
     Clock& clock_;
     CwdaemonSettings settings_;
-    int wpm_ = 0;  // the speed last requested (0: none yet)
+    bool open_ = false;  // before Open nothing is sent
+    int wpm_ = 0;        // the speed last requested (0: none yet)
     int pttDelayMs_;
     unsigned sequence_ = 0;
     std::deque<Pending> pending_;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cw_device.h"
 #include "platform/text_screen.h"
 
 namespace kelp::platform {
@@ -118,6 +119,8 @@ struct Platform {
     KeyingPort& port;
     Files& files;
     Memory& memory;
+    // The outboard keyer the operator chose, if any; null: the keying port's lines.
+    CwDevice* cw = nullptr;
 };
 
 }  // namespace kelp::platform

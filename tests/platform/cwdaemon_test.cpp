@@ -224,5 +224,22 @@ TEST_F(CwdaemonTest, SpeedAndPttDelayChangesAreSentOnceAndCloseReleasesPtt) {
     EXPECT_EQ(daemon.Take(), (Datagrams{"<ESC>226", "<ESC>d50", "<ESC>a1", "<ESC>a0"}));
 }
 
+TEST(CwdaemonOpenTest, NothingIsSentBeforeOpenAndOpenSendsTheSettingsMadeBefore) {
+    VirtualClock clock;
+    FakeDaemon daemon(clock);
+    CwdaemonKeyer keyer(daemon, clock, CwdaemonSettings{});
+    keyer.SetPttDelay(10);
+    keyer.SetSpeed(30);
+    keyer.Send({{30, "E"}});
+    keyer.HoldPtt(true);
+    EXPECT_FALSE(keyer.Poll().busy);
+    EXPECT_EQ(daemon.Take(), Datagrams{});
+    std::string error, note;
+    ASSERT_TRUE(keyer.Open(error, note));
+    keyer.Send({{30, "E"}});
+    EXPECT_EQ(daemon.Take(),
+              (Datagrams{"<ESC>d10", "<ESC>70", "<ESC>3588", "<ESC>230", "<ESC>hk1", "E"}));
+}
+
 }  // namespace
 }  // namespace kelp::platform
