@@ -43,10 +43,8 @@ CwStatus RecordingCwDevice::Poll() {
     CwStatus status;
     while (!doneAtUs_.empty() && doneAtUs_.front() <= now) {
         doneAtUs_.pop_front();
-        if (neverAnswers)
-            answering_ = false;
-        else
-            ++status.done;
+        answering_ = !neverAnswers;
+        if (!neverAnswers) ++status.done;
     }
     if (breakInAtMs >= 0 && now >= breakInAtMs * 1000) {
         status.breakIn = true;
