@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
+#include "keyer/outboard.h"
 #include "log/editor.h"
 #include "log/logging.h"
 #include "log/open_log.h"
@@ -103,6 +104,7 @@ void RunSetup(Program& p) {
     log::OpenLogForSession(p);
     if (s.SetupStep < 20 || p.setup.SentExchange.empty()) log::SentNumberPrompt(p);
     keyer::SetUpCwPort(p);
+    keyer::SetUpOutboard(p);
 }
 
 void InitialiseProgram(Program& p) {
@@ -117,6 +119,7 @@ void InitialiseProgram(Program& p) {
     scoring::LoadStations(p);
     RunSetup(p);
     DrawStatusLine(p);
+    keyer::ShowOutboardNote(p);
 }
 
 void StartCycle(Program& p) {

@@ -222,3 +222,14 @@ void ShowOutboardLabel(Program& p) {
 }
 
 }  // namespace kelp::keyer
+
+namespace kelp::keyer {
+
+void ShowOutboardNote(Program& p) {
+    if (!OutboardActive(p) || p.keyer.OutboardNote.empty()) return;
+    console::ScreenBox(p, 55, 21, 79, 21, 0, 7);
+    p.screen().Write(" " + p.keyer.OutboardNote.substr(0, 24));
+    console::RestingColours(p);
+}
+
+}  // namespace kelp::keyer
