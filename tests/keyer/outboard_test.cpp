@@ -192,3 +192,52 @@ TEST_F(Outboard, KeyboardSenderHandsOverEachCharacterAndHoldsPtt) {
 
 }  // namespace
 }  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+// A first start that chooses the outboard keyer on the CW port screen (End: the last item).
+void FirstStartOnTheOutboardKeyer(TestProgram& t) {
+    t.fake.WriteFile("Texts.lst", TestData("../../data/Texts.lst"));
+    auto& k = t.keys();
+    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
+    k.Key(keys::kEnter).Key(keys::kEnter);  // SOAB HIGH POWER
+    k.Type("Ivan").Key(keys::kEnter).Type("x@example.org").Key(keys::kEnter);
+    k.Type("Street").Key(keys::kEnter).Key(keys::kEnter);  // address
+    k.Key(keys::kEnter);                                   // OPERATING
+    k.Extended(keys::kHome).Key(keys::kEnter);             // CW
+    k.Extended(keys::kEnd).Key(keys::kEnter);              // the outboard keyer
+    k.Key(keys::kEnter).Type("N");                         // sent number, no new period
+}
+
+TEST(OutboardScenario, ChosenOnTheCwPortScreenItIsShownOnTheMainScreen) {
+    TestProgram t;
+    platform::fake::RecordingCwDevice device{t.fake.clock};
+    device.name = "Winkeyer";
+    device.openNote = "Winkeyer version 23 on /dev/ttyUSB0";
+    t.p().platform.cw = &device;
+    FirstStartOnTheOutboardKeyer(t);
+    EXPECT_EQ(RunScenario(t), -1);
+    EXPECT_EQ(t.Text(55, 22, 17), " Winkeyer sender:") << t.Dump();
+    // The note, once, on the prompt row: a long one is cut to the row.
+    EXPECT_EQ(t.Text(55, 21, 26), " Winkeyer version 23 on   ") << t.Dump();
+}
+
+TEST(OutboardScenario, F1GoesToTheDeviceAndKelpIniKeepsTheChoice) {
+    TestProgram t;
+    platform::fake::RecordingCwDevice device{t.fake.clock};
+    t.p().platform.cw = &device;
+    FirstStartOnTheOutboardKeyer(t);
+    auto& k = t.keys();
+    k.At(20'000).Extended(keys::kF1);
+    k.At(40'000).Extended(keys::kAltQ).Type("Y");
+    EXPECT_EQ(RunScenario(t), 0) << t.Dump();
+    EXPECT_EQ(device.Texts(), std::vector<std::string>{"CQ TEST UA3DX UA3DX TEST"});
+    EXPECT_TRUE(t.fake.port.events.empty());
+    const std::string ini = t.fake.ReadFile("KELP.ini");
+    ASSERT_GT(ini.size(), 12u);
+    EXPECT_EQ(ini.substr(ini.find("\r\n") + 2 + 3, 1), "8") << ini;
+}
+
+}  // namespace
+}  // namespace kelp::testing

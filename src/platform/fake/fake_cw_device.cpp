@@ -14,7 +14,7 @@ bool RecordingCwDevice::Open(std::string& error, std::string& note) {
         error = openError;
         return false;
     }
-    note = name + " ready";
+    note = openNote.empty() ? name + " ready" : openNote;
     return true;
 }
 

@@ -41,6 +41,7 @@ class RecordingCwDevice : public CwDevice {
     std::string name = "cwdaemon";
     bool openFails = false;
     std::string openError = "cwdaemon at 127.0.0.1:6789 does not answer";
+    std::string openNote;  // empty: the name and " ready"
     // >= 0: every message takes this long instead of its computed length.
     std::int64_t messageMs = -1;
     // Messages are never reported done and the device reports itself not answering after
