@@ -227,8 +227,8 @@ namespace kelp::keyer {
 
 void ShowOutboardNote(Program& p) {
     if (!OutboardActive(p) || p.keyer.OutboardNote.empty()) return;
-    console::ScreenBox(p, 55, 21, 79, 21, 0, 7);
-    p.screen().Write(" " + p.keyer.OutboardNote.substr(0, 23));  // a full row would scroll
+    console::ScreenBox(p, 55, 21, 80, 21, 0, 7);
+    p.screen().Write(" " + p.keyer.OutboardNote.substr(0, 24));  // a full row would scroll
     console::RestingColours(p);
 }
 

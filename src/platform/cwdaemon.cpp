@@ -48,7 +48,7 @@ bool CwdaemonKeyer::Open(std::string& /*error*/, std::string& note) {
     Escape('d', std::to_string(std::clamp(pttDelayMs_, 0, kLongestPttDelay)));
     Escape('7', std::to_string(std::clamp(settings_.weight, 10, 90) - 50));
     Escape('3', settings_.sidetone ? std::to_string(settings_.pitch) : "0");
-    note = "cwdaemon at " + settings_.address;
+    note = "cwdaemon " + settings_.address;
     return true;
 }
 

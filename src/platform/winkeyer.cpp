@@ -108,7 +108,7 @@ bool WinkeyerKeyer::Open(std::string& error, std::string& note) {
     Command(Bytes({kPttTiming, LeadIn(pttDelayMs_), 0}));
     Command(Bytes({kPinConfig, pins}));
     Command(Bytes({kSidetone, SidetoneDivisor(settings_.pitch)}));
-    note = "Winkeyer version " + std::to_string(version) + " on " + settings_.device;
+    note = "Winkeyer " + std::to_string(version) + " " + settings_.device;
     return true;
 }
 

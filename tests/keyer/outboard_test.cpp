@@ -214,13 +214,13 @@ TEST(OutboardScenario, ChosenOnTheCwPortScreenItIsShownOnTheMainScreen) {
     TestProgram t;
     platform::fake::RecordingCwDevice device{t.fake.clock};
     device.name = "Winkeyer";
-    device.openNote = "Winkeyer version 23 on /dev/ttyUSB0";
+    device.openNote = "Winkeyer 23 /dev/ttyUSB0123";
     t.p().platform.cw = &device;
     FirstStartOnTheOutboardKeyer(t);
     EXPECT_EQ(RunScenario(t), -1);
     EXPECT_EQ(t.Text(55, 22, 17), " Winkeyer sender:") << t.Dump();
     // The note, once, on the prompt row: a long one is cut to the row.
-    EXPECT_EQ(t.Text(55, 21, 26), " Winkeyer version 23 on   ") << t.Dump();
+    EXPECT_EQ(t.Text(55, 21, 26), " Winkeyer 23 /dev/ttyUSB0 ") << t.Dump();
 }
 
 TEST(OutboardScenario, F1GoesToTheDeviceAndKelpIniKeepsTheChoice) {

@@ -88,7 +88,7 @@ class CwdaemonTest : public ::testing::Test {
     CwdaemonTest() {
         std::string error, note;
         EXPECT_TRUE(keyer.Open(error, note));
-        EXPECT_EQ(note, "cwdaemon at 127.0.0.1:6789");
+        EXPECT_EQ(note, "cwdaemon 127.0.0.1:6789");
         opening = daemon.Take();
     }
 

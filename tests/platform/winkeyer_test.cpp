@@ -205,7 +205,7 @@ class WinkeyerTest : public ::testing::Test {
         std::string note;
         const bool ok = keyer.Open(error, note);
         if (ok) {
-            EXPECT_EQ(note, "Winkeyer version 23 on /dev/ttyUSB0");
+            EXPECT_EQ(note, "Winkeyer 23 /dev/ttyUSB0");
         }
         return ok;
     }
