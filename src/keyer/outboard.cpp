@@ -185,6 +185,8 @@ void SendOutboard(Program& p, std::string& buffer, bool interruptible) {
 
 void TypeOutboard(Program& p, char c) {
     if (c != ' ' && !Sounds(p, c)) return;
+    // A message sent from the sender let PTT go; the next character takes it again.
+    if (p.keyer.KeyboardSenderOn && !p.keyer.PttHeld) HoldTransmitter(p, true);
     auto& device = Device(p);
     device.SetSpeed(StepWpm(p.setup.SpeedStep));
     device.Send({{StepWpm(p.setup.SpeedStep), std::string(1, c)}});

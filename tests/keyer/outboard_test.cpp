@@ -190,6 +190,14 @@ TEST_F(Outboard, KeyboardSenderHandsOverEachCharacterAndHoldsPtt) {
     EXPECT_TRUE(t.fake.port.events.empty());
 }
 
+TEST_F(Outboard, AfterAMessageFromTheKeyboardSenderTheNextCharacterHoldsPttAgain) {
+    t.keys().Key(keys::kEnter).Type("K").Key(keys::kEsc);
+    keyer::KeyboardSender(p());
+    EXPECT_EQ(device.Texts(), (std::vector<std::string>{"DE UA9XX", "K"}));
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"hold", "delay", "speed", "send", "release",
+                                                 "hold", "speed", "send", "release"}));
+}
+
 }  // namespace
 }  // namespace kelp::testing
 
