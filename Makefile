@@ -27,13 +27,16 @@ run: build
 	@[ -f contest/Texts.lst ] || cp data/Texts.lst contest/ 2>/dev/null || true
 	@cd contest && ../$(BUILD)/kelp
 
-# Unit, scenario and real-terminal tests, in the normal and in the sanitizer build.
+# The layer check, then unit, scenario and real-terminal tests, in the normal and in the
+# sanitizer build.
 test: build asan
+	@scripts/check-layers
 	@cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 
 # The normal build only: for quick rounds while developing.
 test-fast: build
+	@scripts/check-layers
 	@cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 
 bench: build

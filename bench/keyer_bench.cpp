@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "console/entry.h"
-#include "console/program.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
+#include "operating/key_table.h"
+#include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/clock.h"
+#include "ui/entry.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -50,13 +52,14 @@ class TimestampingPort : public kelp::platform::KeyingPort {
 };
 
 void Prepare(Program& p, int step) {
-    p.setup.Mode = kelp::console::kModeCw;
-    p.setup.LoggingMode = kelp::console::kOperating;
+    p.setup.Mode = kelp::ui::kModeCw;
+    p.setup.LoggingMode = kelp::ui::kOperating;
     p.setup.CwPort = 1;
     p.setup.OwnCall = "UA9XX";
     p.setup.SpeedStep = static_cast<std::uint8_t>(step);
     p.time.LastHour = -1;  // set by the first tick below
-    kelp::console::FillKeyHandlerTable(p);
+    kelp::operating::FillKeyHandlerTable(p);
+    kelp::operating::AttachTopLayer(p);
     kelp::keyer::InitMorseTable(p);
     kelp::keyer::SetUpCwPort(p);
 }

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/program.h"
 #include "log/log_file.h"
 #include "log/open_log.h"
 #include "platform/fake/fake_platform.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
+#include "ui/program.h"
 
 namespace {
 

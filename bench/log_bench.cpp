@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "console/program.h"
-#include "console/screen.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
 #include "log/rewrite.h"
 #include "platform/fake/fake_platform.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
+#include "ui/program.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void FillList(Program& p) {
         call10.resize(10, ' ');
         sent5.resize(5, ' ');
         received5.resize(5, ' ');
-        kelp::log::QsoFields f;
+        kelp::rules::QsoFields f;
         f.date = "FEB.02";
         f.band = 1 + i % 6;
         f.mode = "CW";
@@ -53,7 +53,7 @@ void FillList(Program& p) {
         f.sent = sent5;
         f.received = received5;
         f.points = &points;
-        p.log.QsoList.push_back(kelp::log::BuildQsoRecord(f));
+        p.log.QsoList.push_back(kelp::rules::BuildQsoRecord(f));
     }
 }
 
@@ -65,7 +65,7 @@ void Prepare(FakePlatform& fake, Program& p) {
 }
 
 void Rewrite(Program& p) {
-    kelp::console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    kelp::ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
     kelp::log::RewriteLog(p);
 }
 

@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/entry.h"
-#include "console/program.h"
+#include "operating/key_table.h"
+#include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
 #include "scoring/worked.h"
+#include "ui/entry.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ void FillTable(Program& p, std::size_t records) {
     table.clear();
     for (std::size_t i = 0; i < records; ++i) {
         const std::string call = MakeCall(seed);
-        scoring::WorkedRecord r;
+        rules::WorkedRecord r;
         r.fill(' ');
         std::copy(call.begin(), call.end(), r.begin());
         if (i % 3 == 0) r[10 + 3] = '1';  // every third worked on 14 MHz
@@ -59,14 +61,15 @@ void TypeOneKey(Program& p, std::size_t step) {
     static constexpr std::string_view kCall = "UA3DX";
     const std::size_t phase = step % (2 * kCall.size());
     const std::uint8_t code = phase < kCall.size() ? static_cast<std::uint8_t>(kCall[phase]) : 8;
-    console::RunKeyHandler(p, code);
+    ui::RunKeyHandler(p, code);
     if (p.console.EntryChanged) scoring::ShowDupeInfo(p);
 }
 
 void BM_PartialCheckPerKey(benchmark::State& state) {
     platform::fake::FakePlatform fake;
     Program p(fake.View());
-    console::FillKeyHandlerTable(p);
+    operating::FillKeyHandlerTable(p);
+    operating::AttachTopLayer(p);
     p.setup.Band = 4;
     FillTable(p, static_cast<std::size_t>(state.range(0)));
 

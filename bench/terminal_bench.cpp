@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/entry.h"
-#include "console/hotkeys.h"
-#include "console/program.h"
+#include "operating/hotkeys.h"
+#include "operating/key_table.h"
+#include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/keyboard.h"
@@ -27,8 +27,10 @@
 #include "platform/linux/silent.h"
 #include "platform/linux/terminal.h"
 #include "platform/text_screen.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "scoring/worked.h"
+#include "ui/entry.h"
+#include "ui/program.h"
 
 namespace {
 
@@ -135,13 +137,14 @@ void BM_KeyToScreenWithProgram(benchmark::State& state) {
     lp::LinuxMemory memory;
     kelp::Program p(kelp::platform::Platform{pty.screen, pty.keyboard, clock, speaker, port,
                                              *scratch.files, memory});
-    kelp::console::FillKeyHandlerTable(p);
+    kelp::operating::FillKeyHandlerTable(p);
+    kelp::operating::AttachTopLayer(p);
     kelp::scoring::BuildOblastTables(p);
     for (int i = 0; i < 5000; ++i) {
         char call[11];
         std::snprintf(call, sizeof call, "U%c%d%c%c%c", 'A' + i % 9, i / 9 % 10, 'A' + i / 90 % 26,
                       'A' + i / 7 % 26, 'A' + i % 26);
-        kelp::scoring::WorkedRecord r;
+        kelp::rules::WorkedRecord r;
         r.fill(' ');
         std::copy(call, call + std::char_traits<char>::length(call), r.begin());
         r[17] = '*';
@@ -157,12 +160,12 @@ void BM_KeyToScreenWithProgram(benchmark::State& state) {
         if (p.entry.CallField.size() >= 8) {
             const char clear = 23;  // Ctrl+W, not measured
             pty.Type(&clear, 1);
-            kelp::console::HandleKey(p);
+            kelp::operating::HandleKey(p);
         }
         const char key = letters[n++ % 3];
         const auto start = Clock::now();
         pty.Type(&key, 1);
-        kelp::console::HandleKey(p);
+        kelp::operating::HandleKey(p);
         if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
         pty.terminal.Refresh();
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();

@@ -1,7 +1,7 @@
 // The input as an edited row of the log editor, committed to a QSO list record.
 #include "fuzz_support.h"
 #include "log/commit_row.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kelp::fuzz::FuzzProgram f;

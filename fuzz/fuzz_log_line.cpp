@@ -2,7 +2,8 @@
 #include "fuzz_support.h"
 #include "log/load_log.h"
 #include "platform/platform.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kelp::fuzz::FuzzProgram f;
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kelp::log::ReplayState state;
     kelp::fuzz::RunGuarded([&] {
         for (const std::string& line : kelp::platform::SplitLines(kelp::fuzz::AsText(data, size)))
-            if (kelp::log::IsQsoLine(line)) kelp::log::ReplayLine(p, line, state);
+            if (kelp::rules::IsQsoLine(line)) kelp::log::ReplayLine(p, line, state);
     });
     return 0;
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
 #include "platform/fake/fake_platform.h"
+#include "ui/program.h"
 
 namespace kelp::fuzz {
 

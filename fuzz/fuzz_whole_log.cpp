@@ -1,7 +1,7 @@
 // The input as the log of an earlier run, opened and replayed as at start-up.
 #include "fuzz_support.h"
 #include "log/open_log.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kelp::fuzz::FuzzProgram f;

@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "console/main_loop.h"
-#include "console/program.h"
 #include "keyer/morse.h"
+#include "operating/main_loop.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
 #include "platform/linux/keyboard.h"
@@ -21,6 +20,7 @@
 #include "platform/linux/terminal.h"
 #include "platform/options.h"
 #include "platform/posix_files.h"
+#include "ui/program.h"
 
 #ifndef KELP_VERSION
 #define KELP_VERSION "0.1.0"
@@ -79,7 +79,7 @@ int Run(LinuxPlatform& machine, std::string& report) {
                                 [&machine] { machine.keyboard.Collect(); });
     int code = 0;
     try {
-        kelp::console::ProgramMain(program);
+        kelp::operating::ProgramMain(program);
     } catch (const kelp::ProgramExit& exit) {
         code = exit.code;
         report = exit.report;

@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/clock.h"
-#include "console/entry.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "keyer/morse.h"
 #include "keyer/outboard.h"
 #include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/open_log.h"
 #include "scoring/entry_check.h"
+#include "ui/entry.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::keyer {
 
@@ -49,17 +48,17 @@ bool OpenFailure(int error) {
 }
 
 void ShowMissingTexts(Program& p) {
-    console::ScreenBox(p, 42, 5, 72, 8, 0, 15);
+    ui::ScreenBox(p, 42, 5, 72, 8, 0, 15);
     for (int row = 0; row < 4; ++row) {
         p.screen().GotoXY(1, row + 1);
         p.screen().Write(kMissingBox[row]);
     }
-    console::AlarmBeep(p, true);
-    console::ScreenBox(p, 42, 5, 72, 8, 0, 15);
+    ui::AlarmBeep(p, true);
+    ui::ScreenBox(p, 42, 5, 72, 8, 0, 15);
 }
 
 bool Sending(const Program& p) {
-    return p.setup.Mode == console::kModeCw && p.setup.LoggingMode == console::kOperating;
+    return p.setup.Mode == ui::kModeCw && p.setup.LoggingMode == ui::kOperating;
 }
 
 // The exchange '#' inserts, with the operator's substitutes for 0, 1 and 9.
@@ -97,11 +96,11 @@ void ExpandMacros(const Program& p, std::string& buffer) {
 void SwitchModeByContent(Program& p, std::string_view text) {
     if (text.find("TEST") != std::string_view::npos) {
         SetCqMode(p, 1);
-        console::PlaceCursor(p);
+        ui::PlaceCursor(p);
         if (p.entry.CallField.empty()) p.console.QsoStage = 0;
     } else if (text.find("DE") != std::string_view::npos) {
         SetCqMode(p, 0);
-        console::PlaceCursor(p);
+        ui::PlaceCursor(p);
         p.console.QsoStage = 1;
     }
 }
@@ -159,11 +158,11 @@ void DeleteUnderCursor(Program& p) {
     auto& e = p.entry;
     if (e.ActiveField == 1) {
         e.CallField.Erase(e.CursorColumn - 1u);
-        console::RedrawCallField(p);
+        ui::RedrawCallField(p);
         p.console.EntryChanged = 1;
     } else {
         e.NumberField.Erase(e.CursorColumn - 1u);
-        console::RedrawNumberField(p);
+        ui::RedrawNumberField(p);
     }
 }
 
@@ -173,29 +172,29 @@ void SpeedKey(Program& p, int direction) {
 }
 
 void ExtendedKeyWhileSending(Program& p, std::uint8_t code) {
-    namespace scan = console::scan;
+    namespace scan = ui::scan;
     if (code >= scan::kF1 && code <= scan::kF10) {
         p.console.PendingCommand = static_cast<std::uint8_t>(code - scan::kF1 + 1);
         return;
     }
     switch (code) {
         case scan::kAltW:
-            console::RunKeyHandler(p, 23);
+            ui::RunKeyHandler(p, 23);
             break;
         case scan::kIns:
             p.console.PendingCommand = kCombinedSlot;
             break;
         case scan::kHome:
-            console::CursorHome(p);
+            ui::CursorHome(p);
             break;
         case scan::kLeft:
-            console::CursorLeft(p);
+            ui::CursorLeft(p);
             break;
         case scan::kRight:
-            console::CursorRight(p);
+            ui::CursorRight(p);
             break;
         case scan::kEnd:
-            console::CursorEnd(p);
+            ui::CursorEnd(p);
             break;
         case scan::kAltF10:
             SpeedKey(p, 1);
@@ -209,7 +208,7 @@ void ExtendedKeyWhileSending(Program& p, std::uint8_t code) {
         default:
             return;
     }
-    console::PlaceCursor(p);
+    ui::PlaceCursor(p);
 }
 
 }  // namespace
@@ -265,7 +264,7 @@ void SendMessage(Program& p, std::string_view text, bool interruptible) {
         p.platform.speaker.ToneOff();
     }
     const std::uint8_t queued = p.console.PendingCommand;
-    if (queued == 0 || (queued == kQueuedEnter && p.setup.SendingStyle == console::kLynx))
+    if (queued == 0 || (queued == kQueuedEnter && p.setup.SendingStyle == ui::kLynx))
         HoldTransmitter(p, false);
     if (!outboard) EndKeying(p);
 }
@@ -276,20 +275,20 @@ void SendSlot(Program& p, int slot) {
 }
 
 void HandleKeyWhileSending(Program& p) {
-    const console::Key key = console::ReadKey(p);
+    const ui::Key key = ui::ReadKey(p);
     if (key.extended) {
         ExtendedKeyWhileSending(p, key.code);
         return;
     }
-    console::PlaceCursor(p);
-    console::RunKeyHandler(p, key.code);
+    ui::PlaceCursor(p);
+    ui::RunKeyHandler(p, key.code);
     if (p.keyer.AutoCqActive && key.code != 23) p.console.StopSending = 1;
 }
 
 void ProcessPendingMessages(Program& p) {
     auto& c = p.console;
     do {
-        console::ClockTick(p);
+        p.Top().ClockTick(p);
         const std::uint8_t queued = c.PendingCommand;
         c.PendingCommand = 0;
         if ((queued >= 1 && queued <= 10) || (queued >= 12 && queued <= kCombinedSlot)) {

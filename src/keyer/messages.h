@@ -7,7 +7,7 @@
 // the word 6 steps faster or slower, a space is a word gap that returns to the base speed.
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::keyer {
 

@@ -2,10 +2,9 @@
 
 #include <array>
 
-#include "console/clock.h"
-#include "console/screen.h"
 #include "keyer/messages.h"
 #include "scoring/worked.h"
+#include "ui/screen.h"
 
 namespace kelp::keyer {
 
@@ -102,7 +101,7 @@ bool InTable(char c) {
 
 // Tells the operator once which device failed and why; keying goes on as with no port.
 void ShowPortFailure(Program& p, std::string_view portName, std::string_view reason) {
-    console::ScreenBox(p, 12, 10, 70, 14, 0, 15);
+    ui::ScreenBox(p, 12, 10, 70, 14, 0, 15);
     auto& s = p.screen();
     s.GotoXY(2, 1);
     s.Write(std::string("CW PORT ") + std::string(portName) + " CANNOT BE USED:");
@@ -112,9 +111,9 @@ void ShowPortFailure(Program& p, std::string_view portName, std::string_view rea
     s.Write("CW goes to the speaker only (as with port NONE).");
     s.GotoXY(2, 5);
     s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
-    console::AlarmBeep(p, true);
-    console::ScreenBox(p, 12, 10, 70, 14, 0, 7);
-    console::RestingColours(p);
+    ui::AlarmBeep(p, true);
+    ui::ScreenBox(p, 12, 10, 70, 14, 0, 7);
+    ui::RestingColours(p);
 }
 
 }  // namespace
@@ -211,7 +210,7 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
         MessageDot(p, speedStep, interruptible);
         if (console.StopSending) return;
     }
-    console::ClockTick(p);
+    p.Top().ClockTick(p);
     for (int i = 0; i < 2; ++i) {
         MessageDot(p, speedStep, interruptible);
         if (console.StopSending) return;
@@ -239,13 +238,13 @@ void ChangeSpeed(Program& p, int direction) {
     auto& step = p.setup.SpeedStep;
     if (direction == 1 && step > kFastest) --step;
     if (direction == 2 && step < kSlowest) ++step;
-    console::ScreenBox(p, 73, 22, 80, 22, 0, 3);
+    ui::ScreenBox(p, 73, 22, 80, 22, 0, 3);
     p.screen().Write(std::string(WpmLabel(step)) + " WpM");
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 void ToggleSound(Program& p) {
-    if (p.setup.Mode == console::kModeCw) p.console.SoundOn = !p.console.SoundOn;
+    if (p.setup.Mode == ui::kModeCw) p.console.SoundOn = !p.console.SoundOn;
 }
 
 void StopKey(Program& p) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::keyer {
 

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "console/clock.h"
-#include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "scoring/worked.h"
+#include "ui/screen.h"
 
 namespace kelp::keyer {
 
@@ -43,11 +42,11 @@ void AppendSpace(std::vector<platform::CwPart>& parts, int step) {
 // The queued command keeps the transmitter keyed after this message.
 bool QueuedKeepsPtt(const Program& p) {
     const std::uint8_t queued = p.console.PendingCommand;
-    return queued != 0 && !(queued == kQueuedEnter && p.setup.SendingStyle == console::kLynx);
+    return queued != 0 && !(queued == kQueuedEnter && p.setup.SendingStyle == ui::kLynx);
 }
 
 void ShowOutboardFailure(Program& p, std::string_view name, std::string_view reason) {
-    console::ScreenBox(p, 12, 10, 70, 14, 0, 15);
+    ui::ScreenBox(p, 12, 10, 70, 14, 0, 15);
     auto& s = p.screen();
     s.GotoXY(2, 1);
     s.Write("CW KEYER " + std::string(name) + " CANNOT BE USED:");
@@ -57,9 +56,9 @@ void ShowOutboardFailure(Program& p, std::string_view name, std::string_view rea
     s.Write("No CW is keyed in this run.");
     s.GotoXY(2, 5);
     s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
-    console::AlarmBeep(p, true);
-    console::ScreenBox(p, 12, 10, 70, 14, 0, 7);
-    console::RestingColours(p);
+    ui::AlarmBeep(p, true);
+    ui::ScreenBox(p, 12, 10, 70, 14, 0, 7);
+    ui::RestingColours(p);
 }
 
 // Takes in what the device reports; false once the message is over.
@@ -175,7 +174,7 @@ void SendOutboard(Program& p, std::string& buffer, bool interruptible) {
             speed = p.setup.SpeedStep;
             device.SetSpeed(StepWpm(speed));
         }
-        console::ClockTick(p);
+        p.Top().ClockTick(p);
         if (c.EntryChanged) {
             scoring::ShowDupeInfo(p);
             c.EntryChanged = 0;
@@ -200,7 +199,7 @@ void PollOutboard(Program& p) {
 void FinishOutboard(Program& p) {
     while (TakeStatus(p, Device(p).Poll())) {
         p.clock().Delay(kOutboardPollMs);
-        console::ClockTick(p);
+        p.Top().ClockTick(p);
     }
 }
 
@@ -217,10 +216,10 @@ void ShowOutboardLabel(Program& p) {
     std::string name(Device(p).Name().substr(0, 8));
     name.resize(8, ' ');
     const bool answering = p.keyer.OutboardAnswering;
-    console::ScreenBox(p, 55, 22, 72, 22, 0, answering ? 3 : 12);
+    ui::ScreenBox(p, 55, 22, 72, 22, 0, answering ? 3 : 12);
     p.screen().GotoXY(1, 1);
     p.screen().Write(" " + name + (answering ? " sender:" : "  CW?   "));
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 }  // namespace kelp::keyer
@@ -229,9 +228,9 @@ namespace kelp::keyer {
 
 void ShowOutboardNote(Program& p) {
     if (!OutboardActive(p) || p.keyer.OutboardNote.empty()) return;
-    console::ScreenBox(p, 55, 21, 80, 21, 0, 7);
+    ui::ScreenBox(p, 55, 21, 80, 21, 0, 7);
     p.screen().Write(" " + p.keyer.OutboardNote.substr(0, 24));  // a full row would scroll
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 }  // namespace kelp::keyer

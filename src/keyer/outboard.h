@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/program.h"
 #include "platform/cw_device.h"
+#include "ui/program.h"
 
 namespace kelp::keyer {
 

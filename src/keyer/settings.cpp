@@ -3,31 +3,31 @@
 #include <array>
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "keyer/morse.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::keyer {
 
 namespace {
 
-using console::Key;
-namespace scan = console::scan;
+using ui::Key;
+namespace scan = ui::scan;
 
 constexpr int kPromptRow = 21;
 
 // Every prompt ends with the half-baud indicator (when on) and the resting colours.
 void EndPrompt(Program& p) {
     if (p.console.HalfBaud) {
-        console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 3);
+        ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 3);
         p.screen().Write("Half-baud sending");
     }
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
-using console::ContestSetup;
+using ui::ContestSetup;
 struct Substitute {
     char digit;
     const char* allowed;
@@ -75,26 +75,26 @@ void EditSubstitute(Program& p, char digit) {
     for (const auto& s : kSubstitutes)
         if (s.digit == digit) sub = &s;
     auto& s = p.screen();
-    console::ScreenBox(p, 55, kPromptRow, 79, kPromptRow, 7, 0);
+    ui::ScreenBox(p, 55, kPromptRow, 79, kPromptRow, 7, 0);
     s.Write(std::string(" Send \"") + digit + "\" as \" \" (+Esc)");
     char& value = p.setup.*(sub->field);
     for (;;) {
         s.GotoXY(69 - 55 + 1, 1);
         s.Write(value);
         s.GotoXY(69 - 55 + 1, 1);
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (!key.extended && (key.code == 13 || key.code == 27)) break;
         if (key.extended) continue;
         for (const char* a = sub->allowed; *a; ++a)
             if (key.code == static_cast<std::uint8_t>(*a)) value = *a;
     }
-    console::ScreenBox(p, 55, kPromptRow, 79, kPromptRow, 0, 3);
+    ui::ScreenBox(p, 55, kPromptRow, 79, kPromptRow, 0, 3);
     EndPrompt(p);
 }
 
 void EditPttDelay(Program& p) {
     auto& s = p.screen();
-    console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
+    ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
     s.Write("  PTT delay =    Ms");
     BoundedText<2> text(std::to_string(p.setup.PttDelayMs));
     std::size_t cursor = text.size();
@@ -105,7 +105,7 @@ void EditPttDelay(Program& p) {
         s.GotoXY(kGap, 1);
         s.Write(text.View());
         s.GotoXY(kGap + static_cast<int>(cursor), 1);
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (key.extended) {
             if (key.code == scan::kAltX) break;
             if (key.code == scan::kLeft && cursor > 0) --cursor;
@@ -122,20 +122,20 @@ void EditPttDelay(Program& p) {
         }
     }
     p.setup.PttDelayMs = text.empty() ? 0 : static_cast<std::uint8_t>(std::stoi(text.Str()));
-    console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
+    ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
     EndPrompt(p);
 }
 
 void EditAutoCqPause(Program& p) {
     auto& s = p.screen();
-    console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
+    ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 15);
     s.Write("AUTO-CQ pause =   Sec");
     int seconds = p.setup.AutoCqPause / 10;
     for (;;) {
         s.GotoXY(72 - 56 + 1, 1);
         s.Write(std::to_string(seconds) + " ");
         s.GotoXY(72 - 56 + 1, 1);
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (key.extended) {
             if (key.code == scan::kAltX) break;
             continue;
@@ -144,7 +144,7 @@ void EditAutoCqPause(Program& p) {
         if (key.code >= '1' && key.code <= '9') seconds = key.code - '0';
     }
     p.setup.AutoCqPause = static_cast<std::uint8_t>(seconds * 10);
-    console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 7);
+    ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 7);
     EndPrompt(p);
 }
 
@@ -153,10 +153,10 @@ void EditSpeed(Program& p) {
     BoundedText<2> text(WpmLabel(p.setup.SpeedStep));
     std::size_t cursor = 0;
     for (;;) {
-        console::ScreenBox(p, 73, 22, 75, 22, 0, 15);
+        ui::ScreenBox(p, 73, 22, 75, 22, 0, 15);
         s.Write(text.View());
         s.GotoXY(static_cast<int>(cursor) + 1, 1);
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (key.extended) {
             if (key.code == scan::kAltS) break;
             if (key.code == scan::kHome || key.code == scan::kLeft) cursor = 0;
@@ -202,7 +202,7 @@ void EditSpeed(Program& p) {
 }
 
 void ToggleHalfBaud(Program& p) {
-    console::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 3);
+    ui::ScreenBox(p, 56, kPromptRow, 79, kPromptRow, 0, 3);
     p.console.HalfBaud ^= 1;
     if (p.console.HalfBaud) p.screen().Write("Half-baud sending");
 }
@@ -229,13 +229,13 @@ void EditMessages(Program& p) {
     auto& c = p.console;
     if (c.HelpShown) {
         c.HelpShown = 0;
-        console::ScreenBox(p, 55, 1, 80, 1, 0, 7);
+        ui::ScreenBox(p, 55, 1, 80, 1, 0, 7);
         s.GotoXY(14, 1);
         s.Write("Alt+H = Help");
     }
-    console::ScreenBox(p, 55, 1, 80, 20, 7, 0);
+    ui::ScreenBox(p, 55, 1, 80, 20, 7, 0);
     s.Write("  SENDING TEXTs EDITION:");
-    console::DrawFrame(p, 1, 2, 26, 18, 15);
+    ui::DrawFrame(p, 1, 2, 26, 18, 15);
     s.TextColor(0);
     s.GotoXY(1, 19);
     s.Write("      $ = Own Call,");
@@ -261,7 +261,7 @@ void EditMessages(Program& p) {
         s.ClrScr();
         s.Write(text.View());
         s.GotoXY(static_cast<int>(cursor) + 1, 1);
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (key.extended) {
             const std::uint8_t k = key.code;
             if (k == scan::kAltT || k == scan::kAltX) break;
@@ -298,7 +298,7 @@ void EditMessages(Program& p) {
         throw ProgramExit{1, "Texts.lst: " + platform::ErrorText(error)};
     }
     c.HelpShown = 0;
-    console::ScreenBox(p, 55, 1, 80, 1, 0, 7);
+    ui::ScreenBox(p, 55, 1, 80, 1, 0, 7);
     s.GotoXY(14, 1);
     s.Write("Alt+H = Help");
     c.RightPane = 2;

@@ -2,7 +2,7 @@
 // The CW settings prompts and the message editor.
 #include <string>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::keyer {
 

@@ -1,25 +1,22 @@
 #include "keyer/styles.h"
 
-#include "console/clock.h"
-#include "console/entry.h"
-#include "console/hotkeys.h"
-#include "console/keys.h"
-#include "console/screen.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "keyer/outboard.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "scoring/entry_check.h"
-#include "setup/config.h"
+#include "ui/entry.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::keyer {
 
 namespace {
 
-using console::Key;
-using console::kModeCw;
-using console::kOrca;
-namespace scan = console::scan;
+using ui::Key;
+using ui::kModeCw;
+using ui::kOrca;
+namespace scan = ui::scan;
 
 // Writes at a screen cell on black, then leaves the resting colours.
 void WriteOnBlack(Program& p, int column, int row, int colour, std::string_view text) {
@@ -29,7 +26,7 @@ void WriteOnBlack(Program& p, int column, int row, int colour, std::string_view 
     s.TextColor(colour);
     s.GotoXY(column, row);
     s.Write(text);
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 void ShowAutoLabel(Program& p, bool running) {
@@ -46,7 +43,7 @@ void ToNumberField(Program& p) {
     if (e.CallField.size() <= 2) return;
     scoring::AnalyseCall(p);
     e.ActiveField = 2;
-    console::RedrawNumberField(p);
+    ui::RedrawNumberField(p);
     e.CursorColumn = static_cast<std::uint8_t>(e.NumberField.size() + 1);
     p.screen().GotoXY(e.CursorColumn, 1);
 }
@@ -55,7 +52,7 @@ void ToCallField(Program& p, bool cursorAtEnd) {
     auto& e = p.entry;
     e.ActiveField = 1;
     e.CursorColumn = cursorAtEnd ? static_cast<std::uint8_t>(e.CallField.size() + 1) : 1;
-    console::PlaceCursor(p);
+    ui::PlaceCursor(p);
 }
 
 // States 3 and 7: a complete entry is answered and, from the second message on, logged.
@@ -68,7 +65,7 @@ void CompleteEntry(Program& p, int state, int laterSlot, int firstSlot) {
     } else {
         c.QsoStage = 2;
     }
-    if (console::EntryState(p) == state && c.QsoStage > 1) c.CycleEnd = 3;
+    if (ui::EntryState(p) == state && c.QsoStage > 1) c.CycleEnd = 3;
 }
 
 }  // namespace
@@ -105,7 +102,7 @@ void ShowSenderLabel(Program& p, bool keyboard) {
 void EnterLogic(Program& p) {
     auto& c = p.console;
     const bool orca = Orca(p);
-    switch (console::EntryState(p)) {
+    switch (ui::EntryState(p)) {
         case 0:
             if (orca) SendSlot(p, 4), c.QsoStage = 0;
             break;
@@ -160,12 +157,12 @@ void AutoCq(Program& p) {
         if (!c.StopSending) HoldTransmitter(p, false);
         for (int step = 0; step < 100 && !c.StopSending; ++step) {
             p.clock().Delay(p.setup.AutoCqPause);
-            console::ClockTick(p);
+            p.Top().ClockTick(p);
             if (!p.keyboard().KeyWaiting()) continue;
-            Key key = console::ReadKey(p);
+            Key key = ui::ReadKey(p);
             if (key.extended) {
                 if (key.code == scan::kAltW)
-                    console::ClearEntry(p);
+                    ui::ClearEntry(p);
                 else if (key.code == scan::kAltF10)
                     ChangeSpeed(p, 1);
                 else if (key.code == scan::kAltF9)
@@ -176,7 +173,7 @@ void AutoCq(Program& p) {
             if (k == '*') {
                 c.HalfBaud ^= 1;
             } else if (k == 8 || k == 9 || k == 13 || k == 23 || (k >= ' ' && k <= 'Z')) {
-                console::RunKeyHandler(p, k);
+                ui::RunKeyHandler(p, k);
             }
         }
     }
@@ -194,28 +191,28 @@ void KeyboardSender(Program& p) {
     const bool outboard = OutboardActive(p);
     while (!leave) {
         p.clock().Delay(10);
-        console::ClockTick(p);
+        p.Top().ClockTick(p);
         if (outboard) PollOutboard(p);
         if (!p.keyboard().KeyWaiting()) continue;
-        Key key = console::ReadKey(p);
+        Key key = ui::ReadKey(p);
         if (key.extended) {
             switch (key.code) {
                 case scan::kAltW:
-                    console::ClearEntry(p);
+                    ui::ClearEntry(p);
                     break;
                 case scan::kAltH:
-                    console::ToggleHelp(p, false);
+                    p.Top().ToggleHelp(p, false);
                     break;
                 case scan::kPgUp:
                 case scan::kPgDn:
-                    console::PageHelp(p, key.code == scan::kPgDn);
+                    p.Top().PageHelp(p, key.code == scan::kPgDn);
                     break;
                 case scan::kAltK:
                     leave = true;
                     break;
                 case scan::kAltQ:
                 case scan::kAltX:
-                    setup::ConfirmQuit(p);
+                    p.Top().ConfirmQuit(p);
                     break;
                 case scan::kUp:
                 case scan::kAltF10:

@@ -1,7 +1,7 @@
 #pragma once
 // Sending styles, the Enter logic, auto-CQ and the keyboard sender.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::keyer {
 

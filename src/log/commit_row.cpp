@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 
 namespace kelp::log {
 

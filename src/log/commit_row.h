@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 

@@ -4,18 +4,18 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "log/commit_row.h"
 #include "log/rewrite.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
 namespace {
 
-namespace scan = console::scan;
+namespace scan = ui::scan;
 
 // The log frame's seven rows of QSOs (screen rows 14..20).
 constexpr int kFirstRow = 14;
@@ -29,7 +29,7 @@ constexpr std::size_t kBufferLength = 50;
 // Alt+Y blanks the row: the commit then finds no call and removes the QSO.
 constexpr std::size_t kBlankRowLength = 37;
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
 // Record columns (1-based, inclusive) of a QSO list record, as shown on screen:
 //          1111111111222222222233333333334444444444555
@@ -97,7 +97,7 @@ int Current(const Editor& e) {
 }
 
 void DrawView(Program& p, const Editor& e) {
-    console::ScreenBox(p, 3, kFirstRow, 53, kFirstRow + kLastViewRow, kLightGrey, kBlack);
+    ui::ScreenBox(p, 3, kFirstRow, 53, kFirstRow + kLastViewRow, kLightGrey, kBlack);
     for (int row = 0; row < kViewRows; ++row) {
         const int record = e.Top + row;
         if (record < 1 || record > QsoCount(p)) continue;
@@ -108,7 +108,7 @@ void DrawView(Program& p, const Editor& e) {
 
 void ShowEditLine(Program& p, const Editor& e) {
     const int row = kFirstRow + e.Row;
-    console::ScreenBox(p, 4, row, 42, row, kLightGrey, kBlack);
+    ui::ScreenBox(p, 4, row, 42, row, kLightGrey, kBlack);
     p.screen().Write(e.Buffer.View().substr(0, kShownLength));
     p.screen().GotoXY(e.Column, 1);
 }
@@ -166,7 +166,7 @@ void LastPage(Program& p, Editor& e) {
 void BlankRow(Program& p, Editor& e) {
     e.Buffer = std::string(kBlankRowLength, ' ');
     const int row = kFirstRow + e.Row;
-    console::ScreenBox(p, 4, row, 53, row, kLightGrey, kBlack);
+    ui::ScreenBox(p, 4, row, 53, row, kLightGrey, kBlack);
     e.RowEdited = true;
 }
 
@@ -211,7 +211,7 @@ const std::array<ExtendedAction, 16> kExtendedActions{{
     {scan::kAltX, LeaveEditor},
 }};
 
-void ActOnKey(Program& p, Editor& e, const console::Key& key) {
+void ActOnKey(Program& p, Editor& e, const ui::Key& key) {
     if (key.extended) {
         for (const ExtendedAction& action : kExtendedActions)
             if (action.scan == key.code) action.act(p, e);
@@ -272,11 +272,11 @@ std::string TrimRight(std::string_view text) {
 }
 
 void Finish(Program& p, const Editor& e) {
-    console::ScreenBox(p, 3, kFirstRow, 53, kFirstRow + kLastViewRow, kBlue, kLightGrey);
+    ui::ScreenBox(p, 3, kFirstRow, 53, kFirstRow + kLastViewRow, kBlue, kLightGrey);
     if (e.LogChanged) {
         RewriteLog(p);
         const auto& list = p.log.QsoList;
-        if (p.setup.LoggingMode == console::kOperating) {
+        if (p.setup.LoggingMode == ui::kOperating) {
             p.time.LastMinute = 60;
         } else if (!list.empty()) {
             p.console.LastLogHour = Slice(list.back(), 14, 15);
@@ -290,7 +290,7 @@ void Finish(Program& p, const Editor& e) {
         scoring::ShowBandTable(p);
     }
     ShowRecentQsos(p);
-    console::RestingColours(p);
+    ui::RestingColours(p);
     if (e.LastDeleted) scoring::StepSerial(p, -1);
 }
 
@@ -339,7 +339,7 @@ void EditLog(Program& p) {
         const int top = e.Top, row = e.Row;
         while (e.Top == top && e.Row == row && !e.Leave) {
             ShowEditLine(p, e);
-            ActOnKey(p, e, console::ReadKey(p));
+            ActOnKey(p, e, ui::ReadKey(p));
         }
         const bool deleted = e.RowEdited && Commit(p, e, record);
         redraw = deleted || e.Top != drawnTop;

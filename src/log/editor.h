@@ -1,7 +1,7 @@
 #pragma once
 // The log editor and the list of the last QSOs.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 

@@ -2,38 +2,39 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
-#include "console/keys.h"
 #include "log/log_file.h"
 #include "log/open_log.h"
-#include "log/qso_line.h"
 #include "log/replay_steps.h"
 #include "platform/text.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
 namespace {
 
 using platform::PaddedTo;
+using rules::BuildQsoLine;
+using rules::BuildQsoRecord;
+using rules::QsoFields;
 
 constexpr std::size_t kLineLimit = 78;
+// A QSO line with a one-digit points column has 70 characters, with two digits 71.
+constexpr std::size_t kShortestQsoLine = 70;
+using namespace ui::colour;  // NOLINT: the colour names
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
 
-// A field runs up to the next blank; skipping it removes it and every blank and tab behind it.
-void SkipField(std::string_view& rest) {
-    const std::size_t blank = rest.find(' ');
-    rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank);
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-}
-
 // A new hour restarts the band-change count; an hour lower than the last starts a new period.
-void TakeTime(Program& p, std::string_view time) {
-    p.time.HourText = time.substr(0, 2);
-    p.time.MinuteText = time.substr(3, 2);
-    TakeReplayedHour(p, HourValue(p.time.HourText.View()));
+void TakeTime(Program& p, const rules::LoggedQso& q) {
+    p.time.HourText = q.hour;
+    p.time.MinuteText = q.minute;
+    TakeReplayedHour(p, rules::HourValue(p.time.HourText.View()));
 }
 
 void ShowCount(Program& p) {
@@ -59,39 +60,40 @@ void TakeLastSentExchange(Program& p, bool sentSeen) {
     scoring::StepSerial(p, +1);
 }
 
-}  // namespace
-
-bool IsQsoLine(std::string_view line) {
-    const std::size_t colon = line.find(':');
-    return line.size() > 55 && colon != std::string_view::npos && colon + 1 > 20 &&
-           line.find("score") == std::string_view::npos;
+bool EndsInLineEnd(std::string_view text) {
+    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
 
+// A last line without a line end is the part of a QSO line that a write cut short (a full
+// disk, a power cut) unless every column is there: the operator was told that QSO was not
+// written, so it must not come back.
+bool IsTornLine(std::string_view line) {
+    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
+}
+
+void TellTornLine(Program& p, const std::string& backup) {
+    ui::ScreenBox(p, 8, 17, 79, 17, kRed, kWhite);
+    p.screen().Write(" A cut last line is not loaded as a QSO; " + backup + " keeps it. KEY..");
+    ui::AlarmBeep(p, false);
+    // The message stays until the next screen replaces it.
+    ui::ReadKey(p);
+    ui::RestingColours(p);
+}
+
+}  // namespace
+
 void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
-    std::string_view rest = line;
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    if (!rest.empty() && rest.front() >= 'A' && rest.front() <= 'S')
-        state.date = PaddedTo(rest, 11);
-
-    SkipField(rest);
-    const int band = BandOfText(rest.substr(0, 3));
+    const rules::LoggedQso q = rules::ReadQsoLine(line);
+    if (!q.date.empty()) state.date = q.date;
+    const int band = q.band;
     p.setup.Band = static_cast<std::uint8_t>(band);
-    SkipField(rest);
-    const int mode = !rest.empty() && rest.front() == 'S' ? 2 : 1;
-    SkipField(rest);
-    if (rest.size() >= 5) TakeTime(p, rest);
-    SkipField(rest);
-    if (rest.size() < 12) return;
+    if (q.hasTime) TakeTime(p, q);
+    if (!q.complete) return;
 
-    std::string_view call = rest.substr(0, 10);
-    call = call.substr(0, call.find(' '));
-    p.entry.CallField = PaddedTo(call, 10);
-    SkipField(rest);
-    p.setup.SentExchange = rest.substr(0, 5);
+    p.entry.CallField = q.call;
+    p.setup.SentExchange = q.sent;
     state.sentSeen = true;
-    SkipField(rest);
-    std::string number = PaddedTo(rest, 5);
-    if (number[3] == '?') number[3] = ' ';
+    const std::string& number = q.number;
     p.entry.NumberField = number;
 
     auto& points = p.log.PointTexts;
@@ -108,7 +110,7 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     const std::string sent = PaddedTo(p.setup.SentExchange.View(), 5);
     QsoFields fields{state.date,
                      band,
-                     kModeNames[mode],
+                     kModeNames[q.mode],
                      p.time.HourText.View(),
                      p.time.MinuteText.View(),
                      call10,
@@ -149,18 +151,23 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
-    for (std::string& line : platform::SplitLines(contents)) {
+    std::vector<std::string> lines = platform::SplitLines(contents);
+    const bool torn = !lines.empty() && !EndsInLineEnd(contents) && IsTornLine(lines.back());
+    if (torn) lines.pop_back();
+    for (std::string& line : lines) {
         if (line.size() > kLineLimit) line.resize(kLineLimit);
-        if (IsQsoLine(line)) ReplayLine(p, line, state);
+        if (rules::IsQsoLine(line)) ReplayLine(p, line, state);
         ShowCount(p);
         // Keys typed while the log is read are dropped, both bytes of an extended key.
-        if (p.keyboard().KeyWaiting()) console::ReadKey(p);
+        if (p.keyboard().KeyWaiting()) ui::ReadKey(p);
     }
 
     // The whole rebuilt log replaces the old one at once: the log's own name always holds a
     // complete log, the old one until the new one is in place.
     if (int error = p.files().ReplaceAtomic(log, state.newLog))
         throw ProgramExit{1, FileErrorReport("Cannot write", log, error)};
+
+    if (torn) TellTornLine(p, backup);
 
     if (!state.lastCall.empty())
         p.console.LastLoggedCall =
@@ -169,7 +176,7 @@ void LoadLog(Program& p) {
 
     if (!p.time.HourText.empty())
         p.console.LastLogHour = p.time.HourText.View();
-    else if (p.setup.LoggingMode == console::kWritelog)
+    else if (p.setup.LoggingMode == ui::kWritelog)
         p.console.LastLogHour = "12";
     p.time.LastLogMinute =
         p.time.MinuteText.empty() ? std::string_view("00") : p.time.MinuteText.View();

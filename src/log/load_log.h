@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 
@@ -23,8 +23,5 @@ struct ReplayState {
 // Replays one line that passed the QSO-line test: counts, scores and records it and appends
 // its rebuilt line to `state.newLog`. Lines too short after the time are dropped.
 void ReplayLine(Program& p, std::string_view line, ReplayState& state);
-
-// The QSO-line test: longer than 55 characters, the first ":" beyond column 20, no "score".
-bool IsQsoLine(std::string_view line);
 
 }  // namespace kelp::log

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "log/qso_line.h"
+#include "log/log_behind.h"
 #include "platform/text.h"
-#include "scoring/bands.h"
+#include "rules/bands.h"
+#include "rules/qso_line.h"
 
 namespace kelp::log {
 
@@ -19,33 +20,13 @@ using platform::RightAligned;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kBaseLength = 8;
 
-// The band texts a reader recognises, in the order they are tried: the program's own names and
-// the metre names of hand-edited lines.
-struct BandText {
-    std::string_view text;
-    int band;
-};
-constexpr std::array<BandText, 13> kBandTexts{{{"1.", 1},
-                                               {"16", 1},
-                                               {"3.", 2},
-                                               {"80", 2},
-                                               {"7", 3},
-                                               {"7.", 3},
-                                               {"40", 3},
-                                               {"14", 4},
-                                               {"20", 4},
-                                               {"21", 5},
-                                               {"15", 5},
-                                               {"28", 6},
-                                               {"10", 6}}};
-
 void AddLine(std::string& out, std::string_view line) {
     out += line;
     out += kLineEnd;
 }
 
 // QSOs, then QSO, QRA, zone and oblast points, each right-aligned.
-std::string TotalsRow(std::string_view name, const scoring::Totals& t, std::size_t qsoWidth) {
+std::string TotalsRow(std::string_view name, const rules::Totals& t, std::size_t qsoWidth) {
     return std::string(name) + RightAligned(t.Qsos, qsoWidth) + RightAligned(t.QsoPoints, 6) +
            RightAligned(t.QraPoints, 6) + RightAligned(t.ZonePoints, 6) +
            RightAligned(t.OblastPoints, 6);
@@ -53,7 +34,7 @@ std::string TotalsRow(std::string_view name, const scoring::Totals& t, std::size
 
 std::string ScoreTableText(const Program& p) {
     const std::string rule(37, '-');
-    const scoring::Totals& total = p.scoring.Total;
+    const rules::Totals& total = p.scoring.Total;
     std::string out;
     AddLine(out, "<END-OF-LOG>");
     AddLine(out, "");
@@ -63,7 +44,7 @@ std::string ScoreTableText(const Program& p) {
     AddLine(out, std::string(16, ' ') + "pts   pts   pts   pts");
     AddLine(out, rule);
     for (int band = 1; band <= 6; ++band) {
-        std::string name(scoring::BandName(band));
+        std::string name(rules::BandName(band));
         name.resize(3, ' ');
         AddLine(out, TotalsRow(name, p.scoring.BandTotals[band], 10));
     }
@@ -103,7 +84,7 @@ std::string LogFileName(const Program& p) {
 }
 
 std::string LogHeaderText(const Program& p) {
-    const console::ContestSetup& s = p.setup;
+    const ui::ContestSetup& s = p.setup;
     const std::string rule(72, '-');
     std::string out;
     AddLine(out, "<START-OF-HEAD>");
@@ -132,28 +113,17 @@ std::string LogTextFromList(const Program& p) {
     std::string out = LogHeaderText(p);
     out.reserve(out.size() + p.log.QsoList.size() * 73);
     for (const std::string& record : p.log.QsoList) {
-        AddLine(out, LineOfRecord(record, p.time.YearText.View()));
+        AddLine(out, rules::LineOfRecord(record, p.time.YearText.View()));
     }
     return out;
 }
 
 void WriteScoreTable(Program& p) {
     const std::string name = LogFileName(p);
-    // A log that missed a line (a failed append), or that is no longer under its name, is first
-    // written whole from the QSO list, so the trailer describes the file it ends.
-    if (p.log.AppendFailed || !p.files().Exists(name)) {
-        if (int e = p.files().ReplaceAtomic(name, LogTextFromList(p))) EndWithIoError(name, e);
-        p.log.AppendFailed = false;
-    }
+    // A log that lacks QSOs (a failed write), or that is no longer under its name, is first
+    // made whole from the QSO list, so the trailer describes the file it ends.
+    if (int e = CatchUp(p)) EndWithIoError(name, e);
     if (int e = p.files().AppendSync(name, ScoreTableText(p))) EndWithIoError(name, e);
-}
-
-int BandOfText(std::string_view text) {
-    text = text.substr(0, 3);
-    for (const BandText& b : kBandTexts) {
-        if (text.starts_with(b.text)) return b.band;
-    }
-    return 1;
 }
 
 }  // namespace kelp::log

@@ -1,9 +1,9 @@
 #pragma once
-// The log file: its name, header, trailer and the band column reader.
+// The log file: its name, header and trailer.
 #include <string>
 #include <string_view>
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 
@@ -17,10 +17,8 @@ std::string LogHeaderText(const Program& p);
 // record's own points, stamped with the current year. No rescoring.
 std::string LogTextFromList(const Program& p);
 // Appends the trailer (end marker, score table, end-of-file marker) with one synced append. A
-// log that missed a line is first written whole from the QSO list. An I/O error ends the
-// program with a report naming the file.
+// log that lacks QSOs is first made whole from the QSO list. An I/O error ends the program with
+// a report naming the file.
 void WriteScoreTable(Program& p);
-// The band 1..6 of a band column (its first three characters); unrecognised texts give 1.
-int BandOfText(std::string_view text);
 
 }  // namespace kelp::log

@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <array>
 
-#include "console/keys.h"
-#include "console/screen.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
-#include "scoring/bands.h"
-#include "scoring/calls.h"
+#include "rules/bands.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -20,49 +21,8 @@ namespace {
 
 constexpr std::size_t kCallWidth = 10, kExchangeWidth = 5;
 
-// The prompt row, over the bottom line of the log frame.
-constexpr int kPromptLeft = 7, kPromptRight = 57, kPromptRow = 22;
-constexpr int kRed = 4, kWhite = 15;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-// A failed write of the log is told at once: the alarm, a message on the prompt row, and a key
-// to acknowledge it. The QSO is counted and kept in memory; the next logging writes the whole
-// log from the QSO list.
-void ShowLogWriteFailure(Program& p, int error) {
-    auto& s = p.screen();
-    s.Window(kPromptLeft, kPromptRow, kPromptRight, kPromptRow);
-    s.TextBackground(kRed);
-    s.TextColor(kWhite);
-    s.ClrScr();
-    std::string message = " LOG NOT WRITTEN: " + platform::ErrorText(error) + ". QSO KEPT.";
-    constexpr std::size_t kRoom = kPromptRight - kPromptLeft;  // the last cell stays free
-    message.resize(std::min(message.size(), kRoom - 6));
-    message += " KEY..";
-    s.Write(message);
-    console::AlarmBeep(p, false);
-    // Any key, Alt+X included, only acknowledges: ending the program here would leave the log
-    // without the QSOs it missed.
-    console::ReadKey(p);
-    console::RestorePromptLine(p);
-}
-
-// Appends the line; after a failed write the whole log is written from the QSO list instead,
-// so every QSO it missed is carried into the file at once. So is a log that is no longer under
-// its name: appending would start a file holding this QSO alone, without the header and the
-// QSOs before it.
-void WriteQso(Program& p, const std::string& line) {
-    const std::string name = LogFileName(p);
-    int error = 0;
-    if (p.log.AppendFailed || !p.files().Exists(name)) {
-        error = p.files().ReplaceAtomic(name, LogTextFromList(p));
-    } else {
-        error = p.files().AppendSync(name, line + "\r\n");
-    }
-    p.log.AppendFailed = error != 0;
-    if (error != 0) ShowLogWriteFailure(p, error);
 }
 
 }  // namespace
@@ -99,7 +59,7 @@ void LogQso(Program& p) {
     const int band = p.setup.Band;
     p.scoring.BandTotals[band].Qsos += 1;
     p.scoring.Total.Qsos += 1;
-    if (p.setup.LoggingMode == console::kOperating) {
+    if (p.setup.LoggingMode == ui::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
     if (scoring::IsRussianCall(entry.CallField.View())) {
@@ -110,21 +70,23 @@ void LogQso(Program& p) {
     }
 
     const std::string date = p.time.DateText.Str() + "." + p.time.YearText.Str();
-    QsoFields f;
+    rules::QsoFields f;
     f.date = date;
     f.band = band;
-    f.mode = scoring::ModeName(p.setup.Mode);
+    f.mode = rules::ModeName(p.setup.Mode);
     f.hour = p.time.HourText.View();
     f.minute = p.time.MinuteText.View();
     f.call = entry.CallField.View();
     f.sent = p.setup.SentExchange.View();
     f.received = entry.NumberField.View();
     f.points = &log.PointTexts;
-    const std::string line = BuildQsoLine(f);
     f.date = p.time.DateText.View();
-    // The record goes in first: a write that fails is made good from the list.
+    // The record goes in first: the file is written from the list, and a write that fails is
+    // made good from it. The alarm and the message tell the operator at once; the marker
+    // counts the QSOs the file lacks until it has them.
     log.QsoList.push_back(BuildQsoRecord(f));
-    WriteQso(p, line);
+    log.Behind += 1;
+    if (int error = CatchUp(p)) TellWriteFailure(p, error);
 
     if (band != log.LastBand) {
         p.scoring.BandChanges += 1;

@@ -4,23 +4,23 @@
 #include <cstdint>
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "log/load_log.h"
 #include "log/log_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
 namespace {
 
-using console::Key;
-namespace scan = console::scan;
+using ui::Key;
+namespace scan = ui::scan;
 
 constexpr std::uint8_t kBackspace = 8, kTab = 9, kLineFeed = 10, kEnter = 13, kEsc = 27;
 constexpr std::size_t kLineLimit = 78;
 
 [[noreturn]] void EndAtOnce(Program& p) {
-    console::ResetScreen(p);
+    ui::ResetScreen(p);
     throw ProgramExit{0, {}};
 }
 
@@ -104,15 +104,15 @@ bool ReadHeaderLine(Program& p, std::string line, int& addresses) {
 
 // "<call> log is not found. OK?": Enter, Ctrl+Enter, Y or y go on; Alt+X ends the program.
 void ConfirmNewLog(Program& p) {
-    console::ScreenBox(p, 16, 6, 54, 6, 0, 7);
+    ui::ScreenBox(p, 16, 6, 54, 6, 0, 7);
     p.screen().Write(p.setup.OwnCall.View());
     p.screen().Write(" log is not found. OK?");
     for (;;) {
-        const Key key = console::ReadKey(p);
+        const Key key = ui::ReadKey(p);
         if (key.IsExtended(scan::kAltX)) EndAtOnce(p);
         if (key.Is(kEnter) || key.Is(kLineFeed) || key.Is('Y')) break;
     }
-    console::ScreenBox(p, 16, 6, 54, 6, 0, 7);
+    ui::ScreenBox(p, 16, 6, 54, 6, 0, 7);
 }
 
 constexpr std::string_view kModeNames[] = {"", "CW", "SB"};
@@ -130,11 +130,11 @@ constexpr ModeKey kModeKeys[] = {
 void DrawModeChoices(Program& p) {
     for (int mode = 1; mode <= 2; ++mode) {
         const bool current = p.setup.Mode == mode;
-        console::ScreenBox(p, 15, 12 + mode, 18, 12 + mode, current ? 7 : 0, current ? 0 : 7);
+        ui::ScreenBox(p, 15, 12 + mode, 18, 12 + mode, current ? 7 : 0, current ? 0 : 7);
         p.screen().Write(" ");
         p.screen().Write(kModeNames[mode]);
     }
-    console::ScreenBox(p, 14, 13, 14, 13, 0, 0);
+    ui::ScreenBox(p, 14, 13, 14, 13, 0, 0);
 }
 
 // One key of the sent-number field; true when the text is accepted. `cursor` is 1-based.
@@ -186,8 +186,10 @@ bool EditSentKey(Program& p, const Key& key, std::size_t& cursor) {
 }  // namespace
 
 std::string FileErrorReport(std::string_view action, const std::string& name, int error) {
-    return std::string(action) + " " + name + ": " + platform::ErrorText(error) + " (I/O error " +
-           std::to_string(error) + ")";
+    std::string report = std::string(action) + " " + name + ": " + platform::ErrorText(error);
+    // Something else than a file under the log's name is no I/O error, and has no number.
+    if (error != platform::kNotRegularFile) report += " (I/O error " + std::to_string(error) + ")";
+    return report;
 }
 
 std::string NormaliseSentDigits(std::string_view text, std::string_view zoneText) {
@@ -265,13 +267,13 @@ void OpenLogForSession(Program& p) {
 void ModePrompt(Program& p) {
     auto& screens = p.setupScreens;
     auto& screen = p.screen();
-    console::ScreenBox(p, 8, 13, 14, 14, 0, 7);
+    ui::ScreenBox(p, 8, 13, 14, 14, 0, 7);
     screen.Write("Mode:");
     screen.GotoXY(2, 2);
     screen.Write("\x18 \x19");
     while (screens.SetupStep == 7) {
         DrawModeChoices(p);
-        const Key key = console::ReadKey(p);
+        const Key key = ui::ReadKey(p);
         if (key.extended) {
             if (key.code == scan::kAltX) EndAtOnce(p);
             for (const ModeKey& m : kModeKeys)
@@ -282,8 +284,8 @@ void ModePrompt(Program& p) {
             screens.SetupStep = 20;
         }
     }
-    console::ScreenBox(p, 1, 14, 25, 14, 0, 15);
-    console::ScreenBox(p, 15, 13, 18, 13, 0, 15);
+    ui::ScreenBox(p, 1, 14, 25, 14, 0, 15);
+    ui::ScreenBox(p, 15, 13, 18, 13, 0, 15);
     screen.Write(" ");
     screen.Write(kModeNames[p.setup.Mode == 1 ? 1 : 2]);
 }
@@ -295,16 +297,16 @@ void SentNumberPrompt(Program& p) {
     if (const std::size_t blank = s.SentExchange.View().find(' '); blank != std::string_view::npos)
         s.SentExchange = s.SentExchange.View().substr(0, blank);
 
-    console::ScreenBox(p, 5, 15, 38, 15, 0, 7);
+    ui::ScreenBox(p, 5, 15, 38, 15, 0, 7);
     screen.Write("Sent Nr:");
-    console::ScreenBox(p, 15, 15, 21, 15, 7, 0);
+    ui::ScreenBox(p, 15, 15, 21, 15, 7, 0);
     screen.Window(16, 15, 21, 15);
     std::size_t cursor = s.SentExchange.size() + 1;
     for (;;) {
         screen.ClrScr();
         screen.Write(s.SentExchange.View());
         screen.GotoXY(static_cast<int>(cursor), 1);
-        if (EditSentKey(p, console::ReadKey(p), cursor)) break;
+        if (EditSentKey(p, ui::ReadKey(p), cursor)) break;
     }
 
     s.OwnZoneText = std::string(1, static_cast<char>('0' + s.OwnZone));

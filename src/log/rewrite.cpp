@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
-#include "log/qso_line.h"
 #include "log/replay_steps.h"
 #include "platform/text.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -20,7 +21,7 @@ namespace {
 
 using platform::RightAligned;
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 // The progress text, in the caller's window (screen column 17, row 16), and the counter window.
 constexpr int kProgressColumn = 15, kProgressRow = 3;
 constexpr int kCounterLeft = 32, kCounterTop = 16, kCounterRight = 36, kCounterBottom = 17;
@@ -34,8 +35,8 @@ constexpr std::size_t kLineWithEnd = 73;
 
 // Scores one record afresh, writes its points back and returns its log line.
 std::string RewriteRecord(Program& p, std::string& record) {
-    const QsoFields read = FieldsOfRecord(record);
-    TakeReplayedHour(p, HourValue(read.hour));
+    const rules::QsoFields read = rules::FieldsOfRecord(record);
+    TakeReplayedHour(p, rules::HourValue(read.hour));
     p.console.IsDupe = 0;
     p.log.PointTexts = {" -", "  ", "  ", "  "};
     p.scoring.BandTotals[read.band].Qsos += 1;
@@ -49,14 +50,14 @@ std::string RewriteRecord(Program& p, std::string& record) {
     date.resize(6, ' ');
     date += ".";
     date += p.time.YearText.View();
-    QsoFields f = read;
+    rules::QsoFields f = read;
     f.date = date;
     f.points = &p.log.PointTexts;
-    std::string line = BuildQsoLine(f);
+    std::string line = rules::BuildQsoLine(f);
 
     CountReplayedBand(p, read.band);
     // Last: the fields read above are views into the record.
-    record = RecordWithPoints(record, p.log.PointTexts);
+    record = rules::RecordWithPoints(record, p.log.PointTexts);
     return line;
 }
 
@@ -88,7 +89,9 @@ void RewriteLog(Program& p) {
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
-    p.log.AppendFailed = false;
+    p.log.Behind = 0;
+    p.log.WholeLogDue = false;
+    ShowLogBehind(p);
 
     s.Window(kProgressLeft, kProgressScreenRow, kProgressRight, kProgressScreenRow);
     s.TextBackground(kBlue);

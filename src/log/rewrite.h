@@ -1,7 +1,7 @@
 #pragma once
 // Rewriting the whole log from the QSO list.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
 #include "log/editor.h"
 #include "log/rewrite.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 
@@ -30,14 +30,14 @@ std::string SentOf(std::string_view record) {
 // The log rewritten from the QSO list, and everything drawn from it redrawn. The QSO cycle then
 // ends keeping the entry line.
 void RewriteAndRedraw(Program& p, std::string_view sentExchange) {
-    console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+    ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
     RewriteLog(p);
     p.time.LastMinute = 60;  // the clock redraws the minute at its next tick
     // With no QSO left there is no sent exchange to take: the last one keeps its value.
     if (!sentExchange.empty()) p.console.LastSentExchange = sentExchange;
     scoring::ShowBandTable(p);
     ShowRecentQsos(p);
-    console::RestingColours(p);
+    ui::RestingColours(p);
     scoring::StepBand(p, 0);
 }
 

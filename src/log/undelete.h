@@ -1,7 +1,7 @@
 #pragma once
 // Deleting the last QSO and restoring it once.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::log {
 

@@ -69,7 +69,11 @@ class KeyingPort {
     virtual void Close() = 0;
 };
 
-// Files in the working directory. Every call returns 0 or an errno value.
+// Returned in place of an errno value when a name holds something other than a regular file
+// (a FIFO, a socket, a device): it is neither opened for good nor read or written.
+constexpr int kNotRegularFile = -1;
+
+// Files in the working directory. Every call returns 0, an errno value or kNotRegularFile.
 class Files {
   public:
     virtual ~Files() = default;
@@ -77,7 +81,8 @@ class Files {
     virtual int ReadAll(const std::string& name, std::string& contents) = 0;
     // Create (truncating) and write the whole text; not atomic.
     virtual int WriteAll(const std::string& name, std::string_view contents) = 0;
-    // Open for appending, write, fdatasync, close.
+    // Open for appending, write, fdatasync, close. All or nothing: when the text cannot be
+    // written whole, the file is cut back to its length before and synced.
     virtual int AppendSync(const std::string& name, std::string_view text) = 0;
     // Write to a temporary file in the same folder, sync it, rename it over `name`, sync the
     // folder: at every instant `name` holds either the old or the new contents.

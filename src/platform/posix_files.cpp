@@ -12,24 +12,29 @@ namespace kelp::platform {
 
 namespace {
 
-int WriteFully(int fd, std::string_view data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 int CloseChecked(int fd, int error) {
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
+}
+
+// Opens without blocking and accepts only a regular file: a FIFO would block the open or the
+// read for good, and a device would be read or written as if it were the file.
+// Nothing else is opened at all: opening a device can have effects of its own (a serial
+// port raises its lines). The type is checked again on the open file, which cannot change.
+int OpenRegular(const std::string& path, int flags, int& fd) {
+    fd = -1;
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode) && !S_ISDIR(named.st_mode))
+        return kNotRegularFile;
+    fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return CloseChecked(fd, errno);
+    if (S_ISDIR(st.st_mode)) return CloseChecked(fd, EISDIR);
+    if (!S_ISREG(st.st_mode)) return CloseChecked(fd, kNotRegularFile);
+    // Writes and reads of a regular file never block; the flag is dropped all the same.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return 0;
 }
 
 }  // namespace
@@ -63,6 +68,7 @@ bool CannotOpen(int error) {
         case EISDIR:
         case ELOOP:
         case ENAMETOOLONG:
+        case kNotRegularFile:
             return true;
         default:
             return false;
@@ -70,10 +76,30 @@ bool CannotOpen(int error) {
 }
 
 std::string ErrorText(int error) {
+    if (error == kNotRegularFile) return "not a regular file";
     return std::string(std::strerror(error));
 }
 
 PosixFiles::PosixFiles(std::string baseDir) : base_(std::move(baseDir)) {}
+
+ssize_t PosixFiles::WriteSome(int fd, const char* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+
+int PosixFiles::WriteFully(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = WriteSome(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
 
 std::string PosixFiles::PathOf(const std::string& name) const {
     if (!name.empty() && name[0] == '/') return name;
@@ -87,10 +113,8 @@ bool PosixFiles::Exists(const std::string& name) {
 
 int PosixFiles::ReadAll(const std::string& name, std::string& contents) {
     contents.clear();
-    int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return CloseChecked(fd, EISDIR);
+    int fd = -1;
+    if (int error = OpenRegular(PathOf(name), O_RDONLY, fd)) return error;
     char buffer[65536];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -111,10 +135,15 @@ int PosixFiles::WriteAll(const std::string& name, std::string_view contents) {
 }
 
 int PosixFiles::AppendSync(const std::string& name, std::string_view text) {
-    int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
+    int fd = -1;
+    if (int error = OpenRegular(PathOf(name), O_WRONLY | O_APPEND | O_CREAT, fd)) return error;
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    if (before < 0) return CloseChecked(fd, errno);
     int error = WriteFully(fd, text);
     if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+    // All or nothing: a write cut short (a full disk) is taken back, so the file never ends in
+    // a fragment of the text.
+    if (error != 0 && ::ftruncate(fd, before) == 0) ::fdatasync(fd);
     return CloseChecked(fd, error);
 }
 
@@ -170,6 +199,7 @@ int PosixFiles::Erase(const std::string& name) {
 int PosixFiles::MakeWritable(const std::string& name) {
     struct stat st {};
     if (::stat(PathOf(name).c_str(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return kNotRegularFile;  // a device's mode is not ours to change
     return ::chmod(PathOf(name).c_str(), (st.st_mode & 07777) | S_IWUSR) != 0 ? errno : 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Files through POSIX calls, relative to a base folder (the working directory in the program,
 // a temporary folder in tests).
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/platform.h"
@@ -26,7 +28,12 @@ class PosixFiles : public Files {
     // Temporary files carry this prefix, so a later start can find and remove them.
     static constexpr const char* kTemporaryPrefix = ".kelp-tmp-";
 
+  protected:
+    // One write(2) call; the test platform's small disk overrides it to run out of space.
+    virtual ssize_t WriteSome(int fd, const char* data, std::size_t size);
+
   private:
+    int WriteFully(int fd, std::string_view data);
     int SyncFolder();
     std::string TemporaryName(const std::string& name);
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/screen.h"
 #include "platform/text.h"
-#include "scoring/bands.h"
+#include "rules/bands.h"
+#include "ui/screen.h"
 
 namespace kelp::scoring {
 
@@ -15,12 +15,12 @@ namespace {
 
 using platform::RightAligned;
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
 constexpr int kBands = 6, kZones = 7, kOblasts = 89;
 
 // One band-table row: QSOs in 4, then QSO, QRA, zone and oblast points in 6, 5, 5, 5.
-std::string TableRow(const Totals& t) {
+std::string TableRow(const rules::Totals& t) {
     return RightAligned(t.Qsos, 4) + RightAligned(t.QsoPoints, 6) + RightAligned(t.QraPoints, 5) +
            RightAligned(t.ZonePoints, 5) + RightAligned(t.OblastPoints, 5);
 }
@@ -37,18 +37,18 @@ constexpr RateColour kRateColours[] = {
 
 void ShowRfZones(Program& p) {
     auto& s = p.screen();
-    console::ScreenBox(p, 2, 4, 22, 10, kLightGrey, kBlue);
+    ui::ScreenBox(p, 2, 4, 22, 10, kLightGrey, kBlue);
     s.Write(" RF ZONES:\r\n");
     for (int band = 1; band <= kBands; ++band) {
         s.TextColor(kBlack);
-        s.Write(" " + std::string(BandName(band)) + ": ");
+        s.Write(" " + std::string(rules::BandName(band)) + ": ");
         for (int zone = 1; zone <= kZones; ++zone) {
             s.TextColor(p.scoring.ZoneWorked[band][zone] ? kBlack : kWhite);
             s.Write(RightAligned(zone, 2));
         }
         if (band < kBands) s.Write("\r\n");
     }
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 void ShowBandTable(Program& p) {
@@ -61,14 +61,14 @@ void ShowBandTable(Program& p) {
         s.Write(TableRow(p.scoring.BandTotals[band]));
     }
     s.Window(29, 11, 54, 11);
-    console::RestingColours(p);
+    ui::RestingColours(p);
     s.Write(TableRow(p.scoring.Total));
 }
 
 void ShowOblasts(Program& p) {
     auto& s = p.screen();
-    p.scoring.Pane = PaneGeometry{15, 7, 4};
-    console::ScreenBox(p, 55, 2, 80, 14, kLightGrey, kBlue);
+    p.scoring.Pane = ui::PaneGeometry{15, 7, 4};
+    ui::ScreenBox(p, 55, 2, 80, 14, kLightGrey, kBlue);
     s.Write("  RUSSIAN OBLASTs:\r\n");
     for (int i = 0; i < kOblasts; ++i) {
         s.GotoXY(i / 12 * 3 + 3, i % 12 + 2);
@@ -76,7 +76,7 @@ void ShowOblasts(Program& p) {
         s.Write(p.scoring.OblastCodes[i + 1].View());
         s.Write(" ");
     }
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 void ShowRate(Program& p) {
@@ -101,14 +101,14 @@ void ShowRate(Program& p) {
 void ShowBandChanges(Program& p) {
     const int changes = p.scoring.BandChanges;
     if (changes < 1) {
-        console::ScreenBox(p, 2, 11, 22, 11, kBlue, p.screen().Foreground());
+        ui::ScreenBox(p, 2, 11, 22, 11, kBlue, p.screen().Foreground());
     } else {
         const bool many = changes >= 10;
-        console::ScreenBox(p, 2, 11, 22, 11, many ? kRed : kCyan, many ? kWhite : kBlack);
+        ui::ScreenBox(p, 2, 11, 22, 11, many ? kRed : kCyan, many ? kWhite : kBlack);
         p.screen().Write(RightAligned(changes, 3) +
                          (changes == 1 ? " BandChange/hour" : " BandChanges/hour"));
     }
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 }  // namespace kelp::scoring

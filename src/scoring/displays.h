@@ -1,7 +1,7 @@
 #pragma once
 // The score displays: RF zones, band table, oblast list, rate, band changes.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
 

@@ -2,30 +2,25 @@
 
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
-#include "keyer/morse.h"
-#include "keyer/styles.h"
-#include "scoring/bands.h"
+#include "rules/bands.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::scoring {
 
 namespace {
 
-using console::Key;
-namespace scan = console::scan;
+using ui::Key;
+namespace scan = ui::scan;
 
 // Colours by number.
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
 // The status line (row 21): band, mode, sent exchange and the entry warnings.
 constexpr int kStatusRow = 21;
 constexpr int kBandLeft = 4, kBandRight = 7;
-constexpr int kModeLeft = 8, kModeRight = 11;
 constexpr int kExchangeLeft = 31, kExchangeRight = 36;
 constexpr int kWarningLeft = 43;
-// The CW part of the status area: columns 55..80 of rows 21..22, and rows 23..25.
-constexpr int kCwAreaLeft = 55, kCwAreaTop = 21, kCwAreaBottom = 22;
 
 constexpr std::uint16_t kFirstSerial = 1, kLastSerial = 9999;
 constexpr std::size_t kExchangeLength = 5;
@@ -52,9 +47,9 @@ bool CallComplete(std::string_view call) {
 }
 
 void Warn(Program& p, int right, std::string_view text) {
-    console::ScreenBox(p, kWarningLeft, kStatusRow, right, kStatusRow, kRed, kYellow);
+    ui::ScreenBox(p, kWarningLeft, kStatusRow, right, kStatusRow, kRed, kYellow);
     p.screen().Write(text);
-    console::RestingColours(p);
+    ui::RestingColours(p);
 }
 
 // The serial as sent: at least three digits.
@@ -81,8 +76,7 @@ char OwnZoneDigit(const Program& p) {
 }
 
 void WriteExchange(Program& p, std::string_view text, int foreground) {
-    console::ScreenBox(p, kExchangeLeft, kStatusRow, kExchangeRight, kStatusRow, kLightGrey,
-                       foreground);
+    ui::ScreenBox(p, kExchangeLeft, kStatusRow, kExchangeRight, kStatusRow, kLightGrey, foreground);
     p.screen().Write(text);
 }
 
@@ -156,25 +150,8 @@ void StepBand(Program& p, int direction) {
     const bool valid = band >= 1 && band <= 6;
     if (direction == 2) band = valid && band < 6 ? band + 1 : 1;
     if (direction == 1) band = valid && band > 1 ? band - 1 : 6;
-    console::ScreenBox(p, kBandLeft, kStatusRow, kBandRight, kStatusRow, kLightGrey, kBlue);
-    p.screen().Write(BandName(band));
-    p.console.CycleEnd = 1;
-}
-
-void ShowMode(Program& p, int mode) {
-    console::ScreenBox(p, kModeLeft, kStatusRow, kModeRight, kStatusRow, kLightGrey, kBlue);
-    p.screen().Write(ModeName(mode));
-    console::ScreenBox(p, kCwAreaLeft, kCwAreaTop, 80, kCwAreaBottom, kBlack, kBlue);
-    console::ScreenBox(p, 1, 23, 80, 25, kBlack, kBlue);
-    if (mode == console::kModeCw && p.setup.LoggingMode == console::kOperating) {
-        console::DrawFunctionKeyBar(p, true);
-        keyer::ShowStyle(p);
-        keyer::ShowSenderLabel(p, false);
-        keyer::ChangeSpeed(p, 0);
-    } else {
-        p.console.HalfBaud = 0;
-    }
-    p.screen().TextBackground(kLightGrey);
+    ui::ScreenBox(p, kBandLeft, kStatusRow, kBandRight, kStatusRow, kLightGrey, kBlue);
+    p.screen().Write(rules::BandName(band));
     p.console.CycleEnd = 1;
 }
 
@@ -196,7 +173,7 @@ void EditSentExchange(Program& p) {
     for (;;) {
         WriteExchange(p, edit.text.View(), kRed);
         p.screen().GotoXY(static_cast<int>(edit.cursor), 1);
-        const Key key = console::ReadKey(p);
+        const Key key = ui::ReadKey(p);
         const bool finish = key.extended ? EditExtendedKey(edit, key.code)
                                          : EditPlainKey(edit, p.setup.SentExchange, key.code);
         if (finish && edit.text.size() >= 2) break;

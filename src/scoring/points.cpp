@@ -5,19 +5,20 @@
 #include <optional>
 #include <string>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "platform/platform.h"
-#include "scoring/calls.h"
+#include "rules/points_table.h"
+#include "scoring/analysis.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::scoring {
 
 namespace {
 
-using console::Key;
-namespace scan = console::scan;
+using ui::Key;
+namespace scan = ui::scan;
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
 // The own-zone prompt on row 5: the label at columns 30..40, the zone at 41..43.
 constexpr int kPromptRow = 5;
@@ -33,14 +34,6 @@ constexpr int kAnswerColumn = 28;
 constexpr int kWarningHz = 880, kWarningMs = 100;
 
 constexpr std::string_view kPointsFile = "Points.lst";
-constexpr std::size_t kRowsRead = 7;
-constexpr std::size_t kLineRead = 70;
-constexpr std::size_t kFieldsPerRow = 7;
-constexpr std::size_t kDigitsPerField = 2;
-
-// The points of a QSO with each zone 1..7 for an operator in zone 2, used until Points.lst
-// gives the row of the own zone.
-constexpr std::array<std::uint8_t, 8> kBuiltInPoints{0, 12, 11, 12, 13, 16, 19, 23};
 
 constexpr std::uint8_t kEnter = 13, kCtrlEnter = 10;
 
@@ -65,58 +58,30 @@ std::optional<std::uint8_t> OwnOblast(const Program& p) {
 }
 
 void ShowZone(Program& p, int background, int foreground) {
-    console::ScreenBox(p, kZoneLeft, kPromptRow, kZoneRight, kPromptRow, background, foreground);
+    ui::ScreenBox(p, kZoneLeft, kPromptRow, kZoneRight, kPromptRow, background, foreground);
     p.screen().Write(" " + std::to_string(p.setup.OwnZone));
 }
 
 // The missing-file warning: Y goes on with the built-in row, N ends the program.
 void WarnMissingFile(Program& p) {
     auto& s = p.screen();
-    console::ScreenBox(p, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kBlack, kWhite);
+    ui::ScreenBox(p, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kBlack, kWhite);
     for (std::size_t i = 0; i < kMissingFileLines.size(); ++i) {
         s.GotoXY(1, static_cast<int>(i) + 1);
         s.Write(kMissingFileLines[i]);
     }
     s.GotoXY(kAnswerColumn, static_cast<int>(kMissingFileLines.size()));
-    console::Tone(p, kWarningHz, kWarningMs);
+    ui::Tone(p, kWarningHz, kWarningMs);
     for (;;) {
-        const Key key = console::ReadKey(p);
+        const Key key = ui::ReadKey(p);
         if (key.Is('Y')) break;
         if (key.Is('N') || key.IsExtended(scan::kAltX)) {
-            console::ResetScreen(p);
+            ui::ResetScreen(p);
             throw ProgramExit{0, {}};
         }
     }
     s.ClrScr();
-    console::RestingColours(p);
-}
-
-// One field: its first two characters as a number. Only digits count, so a field that is
-// empty or not a number leaves the entry as it is.
-std::optional<std::uint8_t> FieldPoints(std::string_view field) {
-    field = field.substr(0, kDigitsPerField);
-    if (field.empty()) return std::nullopt;
-    int value = 0;
-    for (char c : field) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return static_cast<std::uint8_t>(value);
-}
-
-// The row of the own zone: up to 7 fields, each ended by a blank or the end of the line. Two
-// blanks in a row make an empty field, which still counts as a zone.
-void ReadRow(Program& p, std::string_view line) {
-    line = line.substr(0, kLineRead);
-    std::size_t position = 0;
-    for (std::size_t zone = 1; zone <= kFieldsPerRow && position < line.size(); ++zone) {
-        std::size_t end = line.find(' ', position);
-        if (end == std::string_view::npos) end = line.size();
-        if (auto points = FieldPoints(line.substr(position, end - position))) {
-            p.scoring.QsoPoints[zone] = *points;
-        }
-        position = end + 1;
-    }
+    ui::RestingColours(p);
 }
 
 }  // namespace
@@ -124,14 +89,14 @@ void ReadRow(Program& p, std::string_view line) {
 void AskOwnZone(Program& p) {
     auto& setup = p.setup;
     if (auto oblast = OwnOblast(p)) setup.OwnZone = ZoneOfOblast(*oblast);
-    console::ScreenBox(p, kLabelLeft, kPromptRow, kLabelRight, kPromptRow, kBlack, kLightGrey);
+    ui::ScreenBox(p, kLabelLeft, kPromptRow, kLabelRight, kPromptRow, kBlack, kLightGrey);
     p.screen().Write("Own zone:");
     for (;;) {
         ShowZone(p, kLightGrey, kBlack);
         p.screen().GotoXY(2, 1);
-        const Key key = console::ReadKey(p);
+        const Key key = ui::ReadKey(p);
         if (key.IsExtended(scan::kAltX)) {
-            console::ResetScreen(p);
+            ui::ResetScreen(p);
             throw ProgramExit{0, {}};
         }
         if (!key.extended && key.code >= '1' && key.code <= '7') {
@@ -142,7 +107,7 @@ void AskOwnZone(Program& p) {
     }
     setup.OwnZoneText = std::to_string(setup.OwnZone);
     ShowZone(p, kBlack, kWhite);
-    console::RestingColours(p);
+    ui::RestingColours(p);
     LoadPoints(p);
 }
 
@@ -154,7 +119,7 @@ void LoadPoints(Program& p) {
         setup.OwnZone = 2;
         setup.OwnZoneText = "2";
     }
-    p.scoring.QsoPoints = kBuiltInPoints;
+    p.scoring.QsoPoints = rules::kBuiltInQsoPoints;
     std::string contents;
     const int error = p.files().ReadAll(std::string(kPointsFile), contents);
     if (error != 0) {
@@ -165,10 +130,7 @@ void LoadPoints(Program& p) {
         WarnMissingFile(p);
         return;
     }
-    const auto lines = platform::SplitLines(contents);
-    if (lines.size() >= setup.OwnZone && setup.OwnZone <= kRowsRead) {
-        ReadRow(p, lines[setup.OwnZone - 1u]);
-    }
+    p.scoring.QsoPoints = rules::QsoPointsOfZone(contents, setup.OwnZone);
 }
 
 }  // namespace kelp::scoring

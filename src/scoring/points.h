@@ -1,7 +1,7 @@
 #pragma once
 // The own zone prompt and the QSO points row from Points.lst.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
 

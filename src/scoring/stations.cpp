@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.h"
+#include "ui/keys.h"
 
 namespace kelp::scoring {
 
@@ -21,8 +21,8 @@ constexpr std::uint64_t kRecordBytes = 24;
 constexpr int kMessageLeft = 16, kMessageRight = 50, kMessageRow = 5;
 
 // The record of a known call: the call padded (or cut) to 10, seven blanks, "*".
-WorkedRecord KnownRecord(std::string_view call) {
-    WorkedRecord record;
+rules::WorkedRecord KnownRecord(std::string_view call) {
+    rules::WorkedRecord record;
     record.fill(' ');
     std::copy_n(call.begin(), std::min(call.size(), kCallLength), record.begin());
     record.back() = '*';
@@ -66,12 +66,12 @@ void LoadStations(Program& p) {
     // Any sort that gives the ascending order of the record texts, compared byte by byte as
     // unsigned (as the worked-table search compares them); equal calls stay separate.
     std::sort(p.scoring.WorkedTable.begin(), p.scoring.WorkedTable.end(),
-              [](const WorkedRecord& a, const WorkedRecord& b) {
+              [](const rules::WorkedRecord& a, const rules::WorkedRecord& b) {
                   return std::string_view(a.data(), a.size()) <
                          std::string_view(b.data(), b.size());
               });
 
-    while (p.keyboard().KeyWaiting()) console::ReadKey(p);
+    while (p.keyboard().KeyWaiting()) ui::ReadKey(p);
     s.Window(kMessageLeft, kMessageRow, kMessageRight, kMessageRow);
     s.ClrScr();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The known stations from Stns.dta.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
 

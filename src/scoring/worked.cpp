@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <string>
 
-#include "console/entry.h"
-#include "console/screen.h"
 #include "platform/text.h"
-#include "scoring/bands.h"
-#include "scoring/calls.h"
+#include "rules/bands.h"
+#include "rules/worked.h"
+#include "scoring/analysis.h"
 #include "scoring/displays.h"
+#include "ui/entry.h"
+#include "ui/screen.h"
 
 namespace kelp::scoring {
 
@@ -18,15 +19,12 @@ namespace {
 
 using platform::PaddedTo;
 
-// Record layout (0-based): 0-9 call, 10-15 band marks, 16 QRA mark, 17 known mark.
-constexpr std::size_t kCallLength = 10;
-constexpr std::size_t kBandMarks = 10;
-constexpr std::size_t kQraMark = 16;
-constexpr std::size_t kKnownMark = 17;
+using rules::BandName;
+using rules::CallOf;
+using rules::WorkedOnBand;
+using rules::WorkedRecord;
 
-constexpr int kQraAward = 10;
-constexpr int kZoneAward = 50;
-constexpr int kOblastAward = 50;
+constexpr std::size_t kCallLength = rules::kWorkedCallLength;
 
 // QSO list record slices (0-based start, length).
 constexpr std::size_t kRecordBand = 6, kRecordBandLength = 3;
@@ -42,80 +40,16 @@ constexpr int kCallLeft = 20, kCallRight = 30;
 constexpr int kCheckBottom = 18;
 constexpr std::string_view kHeading = " Mc  MD  UT   Sent  Rcvd";
 
-using namespace console::colour;  // NOLINT: the colour names
+using namespace ui::colour;  // NOLINT: the colour names
 
-std::string_view CallOf(const WorkedRecord& r) {
-    return {r.data(), kCallLength};
-}
-std::string_view TextOf(const WorkedRecord& r) {
+std::string_view TextOf(const rules::WorkedRecord& r) {
     return {r.data(), r.size()};
-}
-
-bool WorkedOnBand(const WorkedRecord& r, int band) {
-    return r[kBandMarks + band - 1] == '1';
 }
 
 // Slice of a QSO list record; shorter records give what they hold.
 std::string_view Slice(const std::string& record, std::size_t start, std::size_t length) {
     if (start >= record.size()) return {};
     return std::string_view(record).substr(start, length);
-}
-
-// Every award goes to the band and to the total at the same time.
-void Add(Program& p, int band, std::int32_t Totals::*counter, int amount) {
-    p.scoring.BandTotals[band].*counter += amount;
-    p.scoring.Total.*counter += amount;
-}
-
-// True when the call is in the table with its mark for this band.
-bool IsDupeOnBand(const Program& p, std::string_view key, int band) {
-    std::size_t position = 0;
-    return FindWorked(p, key, position) && WorkedOnBand(p.scoring.WorkedTable[position], band);
-}
-
-void AwardOblast(Program& p, int band, std::uint8_t oblast) {
-    if (oblast < 1 || oblast > 89 || p.scoring.OblastWorked[oblast]) return;
-    p.scoring.OblastWorked[oblast] = 1;
-    Add(p, band, &Totals::OblastPoints, kOblastAward);
-    p.log.PointTexts[3] = p.scoring.OblastCodes[oblast].View();
-}
-
-// QSO points and the zone award from the zone digit that begins the received exchange.
-// Returns true when the zone earned its points on this band.
-bool AwardZone(Program& p, int band, std::string_view number) {
-    if (number.empty() || number[0] < '1' || number[0] > '7') return false;
-    const int zone = number[0] - '0';
-    const int points = p.scoring.QsoPoints[zone];
-    Add(p, band, &Totals::QsoPoints, points);
-    p.log.PointTexts[0] = std::to_string(points);
-    if (p.scoring.ZoneWorked[band][zone]) return false;
-    p.scoring.ZoneWorked[band][zone] = 1;
-    Add(p, band, &Totals::ZonePoints, kZoneAward);
-    p.log.PointTexts[2] = "50";
-    return true;
-}
-
-// The record of the call, added at its place in the sort order when it is not there yet; its
-// mark for the band is set.
-WorkedRecord& EnterWorked(Program& p, std::string_view key, int band) {
-    auto& table = p.scoring.WorkedTable;
-    std::size_t position = 0;
-    if (!FindWorked(p, key, position)) {
-        WorkedRecord record;
-        record.fill(' ');
-        std::copy(key.begin(), key.end(), record.begin());
-        table.insert(table.begin() + static_cast<std::ptrdiff_t>(position), record);
-    }
-    WorkedRecord& record = table[position];
-    record[kBandMarks + band - 1] = '1';
-    return record;
-}
-
-void AwardQra(Program& p, int band, WorkedRecord& record) {
-    if (record[kQraMark] != ' ') return;
-    Add(p, band, &Totals::QraPoints, kQraAward);
-    p.log.PointTexts[1] = "10";
-    record[kQraMark] = '+';
 }
 
 // The shortened form the portable rule would log for this call, without learning anything:
@@ -131,11 +65,11 @@ std::string PortableForm(Program& p, std::string_view key) {
 // The previous QSO of a dupe under the heading in rows 19 and 20, and the " DUPE " mark.
 void ShowDupe(Program& p, std::string_view key) {
     auto& s = p.screen();
-    console::ScreenBox(p, kPaneLeft, kDupeRow, kPaneRight, kPaneBottom, kBlue, kLightGrey);
+    ui::ScreenBox(p, kPaneLeft, kDupeRow, kPaneRight, kPaneBottom, kBlue, kLightGrey);
     s.Write(kHeading);
     s.Write("\r\n");
     s.TextColor(kWhite);
-    const std::string band = PaddedTo(BandName(p.setup.Band), kRecordBandLength);
+    const std::string band = PaddedTo(rules::BandName(p.setup.Band), kRecordBandLength);
     const auto& list = p.log.QsoList;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if (Slice(*it, kRecordCall, kCallLength) != key) continue;
@@ -154,22 +88,8 @@ void ShowDupe(Program& p, std::string_view key) {
 
 }  // namespace
 
-// Binary search over the calls (the first 10 characters of each record). Among equal calls (the
-// stations data may hold a call twice) it always finds the first, so the marks set by one QSO
-// are found again by the next however the table has grown meanwhile.
 bool FindWorked(const Program& p, std::string_view call10, std::size_t& position) {
-    const std::string key = PaddedTo(call10, kCallLength);
-    const auto& table = p.scoring.WorkedTable;
-    std::size_t low = 0, high = table.size();
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (CallOf(table[middle]) < std::string_view(key))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    position = low;
-    return low < table.size() && CallOf(table[low]) == std::string_view(key);
+    return rules::FindWorked(p.scoring, call10, position);
 }
 
 // The dupe test looks at the call as entered and, when the portable rule would shorten it (home
@@ -182,64 +102,50 @@ bool FindWorked(const Program& p, std::string_view call10, std::size_t& position
 void ScoreQso(Program& p) {
     const int band = p.setup.Band;
     const std::string key = PaddedTo(p.entry.CallField.View(), kCallLength);
-    if (IsDupeOnBand(p, key, band)) {
+    if (rules::IsDupeOnBand(p.scoring, key, band)) {
         p.console.IsDupe = 1;
         return;
     }
     const std::string shortened = PortableForm(p, key);
-    if (shortened != key && IsDupeOnBand(p, shortened, band)) {
+    if (shortened != key && rules::IsDupeOnBand(p.scoring, shortened, band)) {
         p.console.IsDupe = 1;
         p.entry.CallField = shortened;
         return;
     }
     p.entry.CallOblast = OblastOfCall(p, key);
-    AwardOblast(p, band, p.entry.CallOblast);
-    if (AwardZone(p, band, p.entry.NumberField.View())) ShowRfZones(p);
+    auto& points = p.log.PointTexts;
+    rules::AwardOblast(p.scoring, band, p.entry.CallOblast, points);
+    if (rules::AwardZone(p.scoring, band, p.entry.NumberField.View(), points)) ShowRfZones(p);
     p.entry.CallField = ApplyPortableForm(p, key, p.entry.CallOblast);
     p.entry.CallField.PadTo(kCallLength);
-    AwardQra(p, band, EnterWorked(p, p.entry.CallField.View(), band));
+    rules::AwardQra(p.scoring, band, rules::EnterWorked(p.scoring, p.entry.CallField.View(), band),
+                    points);
 }
 
 void ScoreReplayedQso(Program& p, std::string_view call10, std::string_view number5, int band) {
-    const std::string key = PaddedTo(call10, kCallLength);
-    if (IsDupeOnBand(p, key, band)) {
+    if (rules::ScoreLoggedQso(p.scoring, p.scoring.CallExceptions, call10, number5, band,
+                              p.log.PointTexts))
         p.console.IsDupe = 1;
-        return;
-    }
-    AwardQra(p, band, EnterWorked(p, key, band));
-    AwardOblast(p, band, OblastOfCall(p, key));
-    AwardZone(p, band, number5);
 }
 
 void PeriodReset(Program& p, bool redraw) {
-    for (auto& row : p.scoring.ZoneWorked) row.fill(0);
-    for (auto& record : p.scoring.WorkedTable) {
-        std::fill(record.begin() + kBandMarks, record.begin() + kQraMark, ' ');
-    }
+    rules::PeriodReset(p.scoring);
     if (redraw) ShowRfZones(p);
 }
 
 void FullReset(Program& p) {
-    auto& s = p.scoring;
-    s.BandTotals.fill(Totals{});
-    s.Total = Totals{};
-    s.OblastWorked.fill(0);
-    for (auto& row : s.ZoneWorked) row.fill(0);
-    std::erase_if(s.WorkedTable, [](const WorkedRecord& r) { return r[kKnownMark] != '*'; });
-    for (auto& record : s.WorkedTable) {
-        std::fill(record.begin() + kBandMarks, record.begin() + kKnownMark, ' ');
-    }
+    rules::FullReset(p.scoring);
     p.time.LastHour = 25;
 }
 
 void ShowDupeInfo(Program& p) {
     auto& s = p.screen();
-    const PaneGeometry pane = p.scoring.Pane;
+    const ui::PaneGeometry pane = p.scoring.Pane;
     const bool help = p.console.HelpShown != 0;
-    console::ScreenBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kLightGrey,
-                       s.Foreground());
-    console::ScreenBox(p, kPaneLeft, help ? kDupeRow : pane.firstRow, kPaneRight, kPaneBottom,
-                       kBlue, s.Foreground());
+    ui::ScreenBox(p, kMessageLeft, kMessageRow, kMessageRight, kMessageRow, kLightGrey,
+                  s.Foreground());
+    ui::ScreenBox(p, kPaneLeft, help ? kDupeRow : pane.firstRow, kPaneRight, kPaneBottom, kBlue,
+                  s.Foreground());
 
     const std::string_view typed = p.entry.CallField.View();
     if (typed.size() >= 2) {
@@ -247,7 +153,7 @@ void ShowDupeInfo(Program& p) {
         const std::string key = PaddedTo(typed, kCallLength);
         const int band = p.setup.Band;
         int n = -1;
-        for (const WorkedRecord& record : p.scoring.WorkedTable) {
+        for (const rules::WorkedRecord& record : p.scoring.WorkedTable) {
             if (TextOf(record).find(typed) >= kCallLength - 1) continue;
             const bool worked = WorkedOnBand(record, band);
             if (n < pane.lastIndex) {
@@ -282,8 +188,8 @@ void CheckCall(Program& p) {
     for (const std::string& record : p.log.QsoList) {
         if (Slice(record, kRecordCall, 8) != key) continue;
         if (first) {
-            console::ScreenBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom,
-                               kBlue, kLightGrey);
+            ui::ScreenBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom,
+                          kBlue, kLightGrey);
             s.Write(kHeading);
             s.Write("\r\n");
             first = false;
@@ -296,11 +202,11 @@ void CheckCall(Program& p) {
     }
     s.TextBackground(kLightGrey);
     s.TextColor(kBlue);
-    console::PlaceCursor(p);
+    ui::PlaceCursor(p);
 }
 
 void SetFullPane(Program& p) {
-    p.scoring.Pane = PaneGeometry{};
+    p.scoring.Pane = ui::PaneGeometry{};
 }
 
 }  // namespace kelp::scoring

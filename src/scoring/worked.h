@@ -3,9 +3,14 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/program.h"
+#include "rules/worked.h"
+#include "ui/program.h"
 
 namespace kelp::scoring {
+
+// The rules' records, under the names the program has always used for them.
+using rules::Totals;
+using rules::WorkedRecord;
 
 // position is 0-based: the record found, or where the call would be inserted.
 bool FindWorked(const Program& p, std::string_view call10, std::size_t& position);

@@ -4,16 +4,16 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
 #include "setup/screen_parts.h"
 #include "setup/screens.h"
+#include "ui/screen.h"
 
 namespace kelp::setup {
 
 namespace {
 
 using namespace parts;
-namespace scan = console::scan;
+namespace scan = ui::scan;
 
 // Category names (index 1..13); 1..9 are the single-operator ones that are asked the power.
 constexpr std::string_view kCategoryNames[] = {
@@ -68,8 +68,8 @@ void AskPower(Program& p) {
     auto& setup = p.setup;
     p.setupScreens.SetupStep = 2;
     if (setup.Power == 3) setup.Power = 1;
-    console::ScreenBox(p, kHintColumn, kEntryRow, kPowerAreaRight, kEntryRow + 1, 0, 7);
-    console::ScreenBox(p, 33, kEntryRow, 40, kEntryRow + 1, 0, 15);
+    ui::ScreenBox(p, kHintColumn, kEntryRow, kPowerAreaRight, kEntryRow + 1, 0, 7);
+    ui::ScreenBox(p, 33, kEntryRow, 40, kEntryRow + 1, 0, 15);
     p.screen().Write("Power:");
     p.screen().GotoXY(1, 2);
     p.screen().Write(" ");
@@ -81,7 +81,7 @@ void AskPower(Program& p) {
 
 // A list screen's label box with the arrow hint on the row below.
 void ShowListLabel(Program& p, int right, int row, std::string_view label, std::string_view hint) {
-    console::ScreenBox(p, 5, row, right, row + 1, 0, 7);
+    ui::ScreenBox(p, 5, row, right, row + 1, 0, 7);
     p.screen().Write(label);
     p.screen().GotoXY(1, 2);
     p.screen().Write(hint);
@@ -89,7 +89,7 @@ void ShowListLabel(Program& p, int right, int row, std::string_view label, std::
 
 // On leaving a list screen: the rows below the label cleared, the choice in white on black.
 void ShowListChoice(Program& p, int row, int lastRow, int right, std::string_view item) {
-    console::ScreenBox(p, 5, row + 1, right, lastRow, 0, 7);
+    ui::ScreenBox(p, 5, row + 1, right, lastRow, 0, 7);
     ShowItem(p, 15, right, row, item, ItemLook::Chosen);
 }
 
@@ -107,7 +107,7 @@ void EntryPowerScreen(Program& p) {
     auto& setup = p.setup;
     if (setup.Power < 1 || setup.Power > 3) setup.Power = 3;
 
-    console::ScreenBox(p, 7, kEntryRow, 14, kEntryRow + 1, 0, 7);
+    ui::ScreenBox(p, 7, kEntryRow, 14, kEntryRow + 1, 0, 7);
     p.screen().Write("Entry:");
     p.screen().GotoXY(1, 2);
     p.screen().Write(" ");
@@ -118,13 +118,13 @@ void EntryPowerScreen(Program& p) {
                                 kEntryExits, 14, kEntryRow};
     RunChoice(p, categories, setup.Category, 2);
     FillEntryTexts(p);
-    console::ScreenBox(p, 15, kEntryRow + 1, 27, 21, 0, 7);
+    ui::ScreenBox(p, 15, kEntryRow + 1, 27, 21, 0, 7);
     ShowItem(p, 15, 27, kEntryRow, kCategoryItems[setup.Category - 1], ItemLook::Chosen);
 
     if (setup.Category <= kLastSingleOperator) AskPower(p);
     FillEntryTexts(p);
-    console::ScreenBox(p, kHintColumn, kEntryRow, kPowerAreaRight, kEntryRow + 1, 0, 7);
-    console::ScreenBox(p, 15, kEntryRow, kPowerAreaRight, kEntryRow, 0, 15);
+    ui::ScreenBox(p, kHintColumn, kEntryRow, kPowerAreaRight, kEntryRow + 1, 0, 7);
+    ui::ScreenBox(p, 15, kEntryRow, kPowerAreaRight, kEntryRow, 0, 15);
     p.screen().Write(" " + setup.CategoryText.Str() + " " + setup.PowerText.Str());
 }
 

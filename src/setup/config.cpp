@@ -17,10 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "keyer/morse.h"
+#include "log/log_behind.h"
 #include "log/log_file.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::setup {
 
@@ -63,27 +64,27 @@ std::uint8_t PairValue(std::string_view line, std::size_t position) {
 struct DigitField {
     std::size_t position;
     char low, high;
-    std::uint8_t console::ContestSetup::*field;
+    std::uint8_t ui::ContestSetup::*field;
     bool counts;  // a valid value counts towards the previous setup being known
 };
 constexpr DigitField kLine2Digits[] = {
-    {1, '1', '6', &console::ContestSetup::Band, false},
-    {2, '1', '2', &console::ContestSetup::Mode, false},
-    {3, '1', '2', &console::ContestSetup::LoggingMode, true},
-    {4, '1', '7', &console::ContestSetup::CwPort, true},
-    {5, '1', '3', &console::ContestSetup::Power, false},
+    {1, '1', '6', &ui::ContestSetup::Band, false},
+    {2, '1', '2', &ui::ContestSetup::Mode, false},
+    {3, '1', '2', &ui::ContestSetup::LoggingMode, true},
+    {4, '1', '7', &ui::ContestSetup::CwPort, true},
+    {5, '1', '3', &ui::ContestSetup::Power, false},
 };
 
 // A substitute character of line 4: copied when it is one of the allowed characters.
 struct SubstituteField {
     std::size_t position;
     std::string_view allowed;
-    char console::ContestSetup::*field;
+    char ui::ContestSetup::*field;
 };
 constexpr SubstituteField kLine4Substitutes[] = {
-    {1, "0OT", &console::ContestSetup::ZeroSubstitute},
-    {2, "1A", &console::ContestSetup::OneSubstitute},
-    {3, "9N", &console::ContestSetup::NineSubstitute},
+    {1, "0OT", &ui::ContestSetup::ZeroSubstitute},
+    {2, "1A", &ui::ContestSetup::OneSubstitute},
+    {3, "9N", &ui::ContestSetup::NineSubstitute},
 };
 
 void ReadCallLine(Program& p, std::string_view line) {
@@ -159,7 +160,7 @@ constexpr std::string_view kFarewell = "GOOD LUCK IN THE CONTEST !";
 
 // The farewell text, one character at a time, at a random place of the cleared screen.
 void ShowFarewell(Program& p) {
-    console::ScreenBox(p, 1, 1, 80, 25, 0, 11);
+    ui::ScreenBox(p, 1, 1, 80, 25, 0, 11);
     std::mt19937 random(static_cast<std::mt19937::result_type>(p.clock().MonotonicUs()));
     const int column = std::uniform_int_distribution<int>(1, 40)(random);
     const int row = std::uniform_int_distribution<int>(1, 20)(random);
@@ -212,22 +213,24 @@ void WriteConfiguration(Program& p) {
 }
 
 void ConfirmQuit(Program& p) {
-    console::ScreenBox(p, 9, 22, 47, 22, 4, 15);
+    ui::ScreenBox(p, 9, 22, 47, 22, 4, 15);
     p.screen().Write(kQuitPrompt);
-    const console::Key key = console::ReadKey(p);
+    const ui::Key key = ui::ReadKey(p);
     if (!key.Is('Y')) {
         // ReadKey has already taken both bytes of an extended key.
-        console::RestorePromptLine(p);
+        ui::RestorePromptLine(p);
         return;
     }
+    // QSOs the log file lacks would end with the program: it stays until they are written.
+    if (!log::CatchUpOrTell(p)) return;
     WriteConfiguration(p);
     ShowFarewell(p);
-    console::ScreenBox(p, 1, 21, 80, 21, 0, 7);
+    ui::ScreenBox(p, 1, 21, 80, 21, 0, 7);
     p.screen().GotoXY(31, 1);
     p.screen().Write("Writing contest results...");
     log::WriteScoreTable(p);
     p.clock().Delay(300);
-    console::ResetScreen(p);
+    ui::ResetScreen(p);
     keyer::ReleaseLine(p);
     throw ProgramExit{0, {}};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration file KELP.ini and the quit sequence.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::setup {
 

@@ -1,16 +1,16 @@
 #include "setup/screen_parts.h"
 
-#include "console/screen.h"
+#include "ui/screen.h"
 
 namespace kelp::setup::parts {
 
 void EndAtOnce(Program& p) {
-    console::ResetScreen(p);
+    ui::ResetScreen(p);
     throw ProgramExit{0, {}};
 }
 
-void EndOnAltX(Program& p, const console::Key& key) {
-    if (key.IsExtended(console::scan::kAltX)) EndAtOnce(p);
+void EndOnAltX(Program& p, const ui::Key& key) {
+    if (key.IsExtended(ui::scan::kAltX)) EndAtOnce(p);
 }
 
 bool PreviousSetupKnown(const Program& p) {
@@ -19,13 +19,12 @@ bool PreviousSetupKnown(const Program& p) {
 
 void ShowPreviousSetupHint(Program& p, int column, int row, bool shown) {
     // One cell wider than the text: a one-row window scrolls when its last cell is written.
-    console::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()), row, 0,
-                       7);
+    ui::ScreenBox(p, column, row, column + static_cast<int>(kPreviousSetupHint.size()), row, 0, 7);
     if (shown) p.screen().Write(kPreviousSetupHint);
 }
 
 void ShowLabel(Program& p, int left, int right, int row, std::string_view label) {
-    console::ScreenBox(p, left, row, right, row, 0, 7);
+    ui::ScreenBox(p, left, row, right, row, 0, 7);
     p.screen().Write(label);
 }
 
@@ -35,16 +34,16 @@ void ShowItem(Program& p, int left, int right, int row, std::string_view text, I
     };
     constexpr Colours kLooks[] = {{0, 7}, {7, 0}, {0, 15}};
     const Colours c = kLooks[static_cast<int>(look)];
-    console::ScreenBox(p, left, row, right, row, c.background, c.foreground);
+    ui::ScreenBox(p, left, row, right, row, c.background, c.foreground);
     // Short of the last cell, which would scroll the one-row window.
     p.screen().Write(text.substr(0, static_cast<std::size_t>(right - left)));
 }
 
 void HideCursor(Program& p, int column, int row) {
-    console::ScreenBox(p, column, row, column, row, 0, 0);
+    ui::ScreenBox(p, column, row, column, row, 0, 0);
 }
 
-std::uint8_t StepOfKey(const Program& p, const console::Key& key, std::span<const ExitKey> exits,
+std::uint8_t StepOfKey(const Program& p, const ui::Key& key, std::span<const ExitKey> exits,
                        std::uint8_t ownStep) {
     for (const ExitKey& e : exits) {
         if (e.code != key.code || e.extended != key.extended) continue;
@@ -66,7 +65,7 @@ void RunChoice(Program& p, const ChoiceList& list, std::uint8_t& value, std::uin
     for (int i = 1; i <= count; ++i) draw(i, i == index ? ItemLook::Current : ItemLook::Other);
     while (p.setupScreens.SetupStep == ownStep) {
         HideCursor(p, list.cursorColumn, list.cursorRow);
-        const console::Key key = console::ReadKey(p);
+        const ui::Key key = ui::ReadKey(p);
         EndOnAltX(p, key);
         const int old = index;
         bool moved = false;

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "console/keys.h"
-#include "console/program.h"
+#include "ui/keys.h"
+#include "ui/program.h"
 
 namespace kelp::setup::parts {
 
@@ -23,7 +23,7 @@ constexpr std::string_view kPreviousSetupHint = "CTRL+ENTER for previous setup";
 [[noreturn]] void EndAtOnce(Program& p);
 
 // Raises ProgramExit when the key is Alt+X.
-void EndOnAltX(Program& p, const console::Key& key);
+void EndOnAltX(Program& p, const ui::Key& key);
 
 // Enough of the previous setup is known for the Ctrl+Enter shortcut on the later screens.
 bool PreviousSetupKnown(const Program& p);
@@ -55,7 +55,7 @@ struct ExitKey {
     Needs needs;
 };
 // The step a key sets, or `ownStep` when it is not one of the exits (or its condition fails).
-std::uint8_t StepOfKey(const Program& p, const console::Key& key, std::span<const ExitKey> exits,
+std::uint8_t StepOfKey(const Program& p, const ui::Key& key, std::span<const ExitKey> exits,
                        std::uint8_t ownStep);
 
 // Moves of a list chooser, bound to extended keys.
@@ -80,9 +80,9 @@ void RunChoice(Program& p, const ChoiceList& list, std::uint8_t& value, std::uin
 // The common text editing keys. `cursor` is 0-based, at most the text's length. Returns true
 // when the key was one of them (consumed, even if it changed nothing).
 template <std::size_t N>
-bool EditText(BoundedText<N>& text, std::size_t& cursor, const console::Key& key,
+bool EditText(BoundedText<N>& text, std::size_t& cursor, const ui::Key& key,
               bool (*permitted)(std::uint8_t)) {
-    namespace scan = console::scan;
+    namespace scan = ui::scan;
     if (key.extended) {
         switch (key.code) {
             case scan::kDel:

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
-#include "console/screen.h"
 #include "setup/screen_parts.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace kelp::setup {
 
 namespace {
 
-using console::Key;
+using ui::Key;
 using namespace parts;
 
 constexpr char kFullBlock = static_cast<char>(219);  // █
@@ -90,9 +90,9 @@ constexpr int kFieldLeft = 15;
 template <std::size_t N>
 void ShowField(Program& p, const TextScreenLayout& l, const BoundedText<N>& text, bool left) {
     if (left) {
-        console::ScreenBox(p, kFieldLeft, l.row, l.fieldRight, l.row, 0, 15);
+        ui::ScreenBox(p, kFieldLeft, l.row, l.fieldRight, l.row, 0, 15);
     } else {
-        console::ScreenBox(p, kFieldLeft, l.row, l.fieldRight, l.row, 7, 0);
+        ui::ScreenBox(p, kFieldLeft, l.row, l.fieldRight, l.row, 7, 0);
     }
     p.screen().Write(" ");
     p.screen().Write(text.View());
@@ -106,7 +106,7 @@ void RunTextScreen(Program& p, const TextScreenLayout& l, BoundedText<N>& text,
     while (p.setupScreens.SetupStep == ownStep) {
         ShowField(p, l, text, false);
         p.screen().GotoXY(static_cast<int>(cursor) + 2, 1);
-        const Key key = console::ReadKey(p, l.upperCase);
+        const Key key = ui::ReadKey(p, l.upperCase);
         EndOnAltX(p, key);
         if (EditText(text, cursor, key, l.permitted)) continue;
         const std::uint8_t next = StepOfKey(p, key, l.exits, ownStep);
@@ -125,7 +125,7 @@ constexpr ExitKey kNameExits[] = {{kTab, false, 4, Needs::Nothing},
                                   {kCtrlEnter, false, 20, Needs::PreviousSetup}};
 constexpr ExitKey kEmailExits[] = {{kTab, false, 5, Needs::Nothing},
                                    {kEnter, false, 5, Needs::Nothing},
-                                   {console::scan::kShiftTab, true, 3, Needs::Nothing},
+                                   {ui::scan::kShiftTab, true, 3, Needs::Nothing},
                                    {kCtrlEnter, false, 20, Needs::PreviousSetup}};
 
 // --- address -------------------------------------------------------------------------------
@@ -134,9 +134,9 @@ constexpr int kAddressRow = 9;
 
 void ShowAddressBlock(Program& p, bool left) {
     if (left) {
-        console::ScreenBox(p, kFieldLeft, kAddressRow, 80, kAddressRow + 2, 0, 15);
+        ui::ScreenBox(p, kFieldLeft, kAddressRow, 80, kAddressRow + 2, 0, 15);
     } else {
-        console::ScreenBox(p, kFieldLeft, kAddressRow, 80, kAddressRow + 2, 7, 0);
+        ui::ScreenBox(p, kFieldLeft, kAddressRow, 80, kAddressRow + 2, 7, 0);
     }
     for (int i = 0; i < 3; ++i) {
         p.screen().GotoXY(1, i + 1);
@@ -148,7 +148,7 @@ void ShowAddressBlock(Program& p, bool left) {
 }  // namespace
 
 void ShowBanner(Program& p) {
-    console::ResetScreen(p);
+    ui::ResetScreen(p);
     struct BannerLine {
         int stripe, colour;
         std::string text;
@@ -168,7 +168,7 @@ void ShowBanner(Program& p) {
 
 void ShowWelcome(Program& p) {
     const Organiser o = ReadOrganiser(p);
-    console::ScreenBox(p, 53, 22, 80, 25, 0, 15);
+    ui::ScreenBox(p, 53, 22, 80, 25, 0, 15);
     auto& s = p.screen();
     s.Write("GOOD LUCK IN THE CONTEST !");
     s.GotoXY(1, 2);
@@ -207,7 +207,7 @@ void EmailScreen(Program& p) {
 }
 
 void AddressScreen(Program& p) {
-    namespace scan = console::scan;
+    namespace scan = ui::scan;
     auto& setup = p.setup;
     auto& step = p.setupScreens.SetupStep;
     ShowLabel(p, 5, 14, kAddressRow, "Address:");
@@ -220,10 +220,10 @@ void AddressScreen(Program& p) {
     };
     while (step == 5) {
         auto& text = setup.AddressLines[line];
-        console::ScreenBox(p, kFieldLeft + 1, kAddressRow + line, 80, kAddressRow + line, 7, 0);
+        ui::ScreenBox(p, kFieldLeft + 1, kAddressRow + line, 80, kAddressRow + line, 7, 0);
         p.screen().Write(text.View());
         p.screen().GotoXY(static_cast<int>(cursor) + 1, 1);
-        const Key key = console::ReadKey(p, false);
+        const Key key = ui::ReadKey(p, false);
         EndOnAltX(p, key);
         if (key.IsExtended(scan::kUp)) {
             if (line > 0) goToLine(line - 1);

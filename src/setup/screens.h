@@ -1,7 +1,7 @@
 #pragma once
 // The banner, the welcome note and the setup screens.
 
-#include "console/program.h"
+#include "ui/program.h"
 
 namespace kelp::setup {
 

@@ -2,16 +2,21 @@
 // result (lines skipped, values that score nothing, the missing-file boxes) or end the
 // program with a message that names the file; never a crash, never a changed log.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "keyer/messages.h"
 #include "log/load_log.h"
 #include "log/open_log.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/points.h"
 #include "scoring/stations.h"
 #include "setup/config.h"
@@ -137,6 +142,67 @@ TEST(BadInput, ADirectoryOrAnUnreadableFileIsMissingOrNamed) {
     }
 }
 
+// Something other than a file under the name: a FIFO would block the open or the read for
+// good, a device would be read without end. Each is refused at once without being opened: the
+// log with a message naming it (never an empty log over it), the other files as missing or
+// with a message naming them.
+TEST(BadInput, AFifoASocketOrADeviceIsRefusedWithoutBlocking) {
+    struct Special {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+    };
+    const std::vector<Special> specials = {
+        {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }},
+        {"a socket",
+         [](const std::string& path) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             if (path.size() >= sizeof address.sun_path) return false;
+             std::strcpy(address.sun_path, path.c_str());
+             const bool bound =
+                 ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(fd);  // the socket file stays
+             return bound;
+         }},
+        {"a device",
+         [](const std::string& path) { return ::symlink("/dev/zero", path.c_str()) == 0; }},
+    };
+    for (const Special& special : specials) {
+        for (const Reader& r : Readers()) {
+            const std::string what = std::string(r.file) + " as " + special.what;
+            TestProgram t;
+            scoring::BuildOblastTables(t.p());
+            t.p().setup.OwnCall = "UA3DX";
+            const std::string path = t.fake.Folder() + "/" + r.file;
+            std::remove(path.c_str());  // the harness's empty Texts.lst
+            if (!special.make(path)) {
+                ADD_FAILURE() << what << ": cannot be made here";
+                continue;
+            }
+            ExitResult exit;
+            try {
+                exit = CatchExit([&] { r.read(t.p()); });
+            } catch (const ScriptEnded&) {  // a missing-file box waits for a key
+            }
+            CheckInvariants(t, what);
+            struct stat st {};
+            EXPECT_EQ(::lstat(path.c_str(), &st), 0) << what;
+            EXPECT_FALSE(S_ISREG(st.st_mode)) << what << ": replaced by a file";
+            if (std::string(r.file) != "UA3DX.log") {
+                if (exit.exited && exit.code != 0) {
+                    EXPECT_NE(exit.report.find(r.file), std::string::npos) << exit.report;
+                }
+                continue;
+            }
+            EXPECT_TRUE(exit.exited) << what;
+            EXPECT_EQ(exit.code, 1) << what;
+            EXPECT_NE(exit.report.find("UA3DX."), std::string::npos) << what << ": " << exit.report;
+            EXPECT_NE(exit.report.find("not a regular file"), std::string::npos) << exit.report;
+        }
+    }
+}
+
 // What the fuzzers found, kept: each input runs through the reader that failed on it.
 TEST(BadInput, FuzzFindings) {
     // A QSO line replayed before any dated line set the working date.
@@ -145,7 +211,7 @@ TEST(BadInput, FuzzFindings) {
     TestProgram t;
     scoring::BuildOblastTables(t.p());
     log::ReplayState state;
-    ASSERT_TRUE(log::IsQsoLine(line));
+    ASSERT_TRUE(rules::IsQsoLine(line));
     EXPECT_NO_THROW(log::ReplayLine(t.p(), line, state));
 }
 

@@ -1,8 +1,8 @@
 // The main screen's CW keys, as the operator uses them: what each sends and what follows.
 #include <gtest/gtest.h>
 
-#include "console/hotkeys.h"
 #include "keyer/keyer_fixture.h"
+#include "operating/hotkeys.h"
 
 namespace kelp::testing {
 namespace {
@@ -18,12 +18,12 @@ struct CwKeys : KeyerTest {
         p().console.CycleEnd = 0;
     }
     void Press() {
-        while (t.keys().Pending() > 0 && p().console.CycleEnd == 0) console::HandleKey(p());
+        while (t.keys().Pending() > 0 && p().console.CycleEnd == 0) operating::HandleKey(p());
         // A queued command goes out at the next key wait.
         if (p().console.CycleEnd == 0 && p().console.PendingCommand != 0) {
             t.keys().SetHorizonMs(t.fake.clock.MonotonicMs() + 20000);
             try {
-                console::HandleKey(p());
+                operating::HandleKey(p());
             } catch (const ScriptEnded&) {
             }
         }
@@ -50,7 +50,7 @@ TEST_F(CwKeys, EqualsQueuesTuWithALeadingSpaceAndLogs) {
 }
 
 TEST_F(CwKeys, MinusThatLogsSwitchesOrcaToSearch) {
-    p().setup.SendingStyle = console::kOrca;
+    p().setup.SendingStyle = ui::kOrca;
     p().setup.CqMode = 1;
     t.keys().Type("UA3DX 005-");
     Press();
@@ -81,7 +81,7 @@ TEST_F(CwKeys, F1CallsCqAndSideBandSendsNothing) {
     EXPECT_EQ(Keyed(), "CQ");
     EXPECT_EQ(p().console.QsoStage, 0);
     Clear();
-    p().setup.Mode = console::kModeSb;
+    p().setup.Mode = ui::kModeSb;
     t.keys().Extended(keys::kF1).Type("+");
     Press();
     EXPECT_TRUE(t.fake.port.events.empty());

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "console/entry.h"
 #include "keyer/messages.h"
 #include "keyer/morse.h"
 #include "keyer/morse_decoder.h"
+#include "operating/key_table.h"
 #include "support/harness.h"
+#include "ui/entry.h"
 
 namespace kelp::testing {
 
@@ -19,11 +20,11 @@ constexpr std::uint8_t kIdle = 0x00, kPtt = 0x02, kDown = 0x03;
 struct KeyerTest : ::testing::Test {
     KeyerTest() {
         auto& s = t.p().setup;
-        s.Mode = console::kModeCw;
-        s.LoggingMode = console::kOperating;
+        s.Mode = ui::kModeCw;
+        s.LoggingMode = ui::kOperating;
         s.CwPort = 1;
         s.OwnCall = "UA9XX";
-        console::FillKeyHandlerTable(t.p());
+        operating::FillKeyHandlerTable(t.p());
         keyer::InitMorseTable(t.p());
         keyer::SetUpCwPort(t.p());
         Clear();

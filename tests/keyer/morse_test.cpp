@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "keyer/keyer_fixture.h"
+#include "operating/key_table.h"
+#include "operating/top_layer.h"
 
 namespace kelp::testing {
 namespace {
@@ -122,7 +124,8 @@ TEST_F(KeyMessageCharacter, KeyHandlingBetweenWaitsDoesNotStretchTheElements) {
     q.setup = p().setup;
     q.keyer = p().keyer;
     q.time = p().time;
-    console::FillKeyHandlerTable(q);
+    operating::FillKeyHandlerTable(q);
+    operating::AttachTopLayer(q);
     q.console.StopSending = 0;
     keyer::BeginKeying(q);
     std::uint8_t step = 16;
@@ -186,7 +189,7 @@ TEST(SetUpCwPort, LineValuesForSerialAndParallelPorts) {
 
 TEST(SetUpCwPort, NoneOpensNothingButKeyingKeepsItsTiming) {
     TestProgram t;
-    t.p().setup.CwPort = console::kPortNone;
+    t.p().setup.CwPort = ui::kPortNone;
     t.p().console.StopSending = 0;
     t.p().time.LastHour = 12;
     keyer::InitMorseTable(t.p());
@@ -263,10 +266,10 @@ TEST(ChangeSpeed, StepsWithinTheTableAndRedrawsTheDisplay) {
 
 TEST(ToggleSound, FlipsOnlyInCwMode) {
     TestProgram t;
-    t.p().setup.Mode = console::kModeSb;
+    t.p().setup.Mode = ui::kModeSb;
     keyer::ToggleSound(t.p());
     EXPECT_EQ(t.p().console.SoundOn, 1);
-    t.p().setup.Mode = console::kModeCw;
+    t.p().setup.Mode = ui::kModeCw;
     keyer::ToggleSound(t.p());
     EXPECT_EQ(t.p().console.SoundOn, 0);
     keyer::ToggleSound(t.p());
@@ -295,7 +298,8 @@ struct RealTime : KeyerTest {
         q.setup = p().setup;
         q.keyer = p().keyer;
         q.time = p().time;
-        console::FillKeyHandlerTable(q);
+        operating::FillKeyHandlerTable(q);
+        operating::AttachTopLayer(q);
     }
     CountingClock clock;
     platform::Platform view;

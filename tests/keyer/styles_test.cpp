@@ -34,8 +34,8 @@ struct EnterCase {
 };
 
 TEST_F(Styles, EnterLogicInEveryStateAndStyle) {
-    using console::kLynx;
-    using console::kOrca;
+    using ui::kLynx;
+    using ui::kOrca;
     const EnterCase cases[] = {
         {"LYNX complete: logs at once", kLynx, 0, "UA3DX", "3005", 0, 0, "", 2, true, 1},
         {"LYNX call only: to the number", kLynx, 0, "UA3DX", "", 0, 0, "", 0, false, 2},
@@ -73,7 +73,7 @@ TEST_F(Styles, EnterLogicInEveryStateAndStyle) {
 }
 
 TEST_F(Styles, IncompleteEntryShowsTheWarningAndSendsNothing) {
-    p().setup.SendingStyle = console::kOrca;
+    p().setup.SendingStyle = ui::kOrca;
     p().entry.CallField = "UA3DX";
     p().entry.NumberField = "3";
     keyer::EnterLogic(p());
@@ -82,8 +82,8 @@ TEST_F(Styles, IncompleteEntryShowsTheWarningAndSendsNothing) {
 }
 
 TEST_F(Styles, SideBandOrcaLogsWithoutSending) {
-    p().setup.Mode = console::kModeSb;
-    p().setup.SendingStyle = console::kOrca;
+    p().setup.Mode = ui::kModeSb;
+    p().setup.SendingStyle = ui::kOrca;
     p().entry.CallField = "UA3DX";
     p().entry.NumberField = "3005";
     keyer::EnterLogic(p());
@@ -92,7 +92,7 @@ TEST_F(Styles, SideBandOrcaLogsWithoutSending) {
 }
 
 TEST_F(Styles, StyleAndCqIndicators) {
-    p().setup.SendingStyle = console::kOrca;
+    p().setup.SendingStyle = ui::kOrca;
     keyer::ShowStyle(p());
     EXPECT_EQ(t.Text(67, 24, 6), "Search");
     EXPECT_EQ(t.Text(70, 25, 4), "ORCA");
@@ -101,7 +101,7 @@ TEST_F(Styles, StyleAndCqIndicators) {
     EXPECT_EQ(t.Text(67, 24, 6), "  CQ  ");
     EXPECT_EQ(p().setup.CqMode, 1);
     // LYNX: the CQ state is not shown and SetCqMode changes nothing.
-    p().setup.SendingStyle = console::kLynx;
+    p().setup.SendingStyle = ui::kLynx;
     keyer::ShowStyle(p());
     keyer::SetCqMode(p(), 0);
     EXPECT_EQ(p().setup.CqMode, 1);

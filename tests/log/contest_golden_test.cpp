@@ -2,13 +2,13 @@
 // byte with hand-made log files.
 #include <gtest/gtest.h>
 
-#include "console/screen.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/rewrite.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "scoring/points.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 namespace {
@@ -43,7 +43,7 @@ struct ContestTest : ::testing::Test {
     ContestTest() {
         auto& s = p.setup;
         s.OwnCall = "UA3ABC";
-        s.Mode = console::kModeCw;
+        s.Mode = ui::kModeCw;
         s.CategoryText = "SOAB";
         s.PowerText = "LOW POWER";
         s.OperatorName = "Ivan";
@@ -71,7 +71,7 @@ struct ContestTest : ::testing::Test {
         }
     }
     void Rewrite() {
-        console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+        ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
         RewriteLog(p);
     }
     std::string Log() { return t.fake.ReadFile("UA3ABC.log"); }

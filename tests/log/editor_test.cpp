@@ -272,7 +272,7 @@ TEST(LogEditor, DeletingRowsInTheEditor) {
 // Leaving after a change: the log rewritten from the list with every point worked out again,
 // and the values taken from the newest QSO, by logging mode.
 TEST(LogEditor, LeavingAfterAChangeRewritesTheLog) {
-    for (const std::uint8_t mode : {console::kOperating, console::kWritelog}) {
+    for (const std::uint8_t mode : {ui::kOperating, ui::kWritelog}) {
         SCOPED_TRACE(mode);
         Contest c({kA, kB, Record("RA4FA", "3010", "14", "2003", "13:45")}, 4);
         auto& p = c.t.p();
@@ -295,7 +295,7 @@ TEST(LogEditor, LeavingAfterAChangeRewritesTheLog) {
         EXPECT_EQ(p.setup.SentSerial, 4);
         EXPECT_EQ(c.ShownCall(18), "RA3DA");
         EXPECT_EQ(c.t.Text(4, 18, 50), "14  CW 12:00    RA3DA      2001  2053  11 10 50 3D");
-        if (mode == console::kOperating) {
+        if (mode == ui::kOperating) {
             EXPECT_EQ(p.time.LastMinute, 60);
             EXPECT_EQ(p.console.LastLogHour.Str(), "11");
         } else {

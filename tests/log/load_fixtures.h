@@ -5,7 +5,7 @@
 
 #include "log/log_file.h"
 #include "log/open_log.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "support/harness.h"
 
 namespace kelp::testing::load_fixtures {

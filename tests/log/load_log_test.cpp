@@ -6,6 +6,7 @@
 #include "log/load_fixtures.h"
 #include "log/log_file.h"
 #include "log/open_log.h"
+#include "rules/qso_line.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
@@ -32,7 +33,7 @@ TEST(IsQsoLine, AcceptsOnlyLongLinesWithTheTimeColonAndNoScore) {
         {qso + " Score", true},
         {"FINAL SCORE:      0 + 0 + 0 + 0 = 0", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(log::IsQsoLine(c.line), c.accepted) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(rules::IsQsoLine(c.line), c.accepted) << c.line;
 }
 
 TEST(LoadLog, ShortAndForeignLinesAreSkipped) {
@@ -124,10 +125,10 @@ TEST(LoadLog, TimeDefaultsForTheHandEnteredTime) {
         std::string hour, minute;
     };
     const std::vector<Case> cases = {
-        {console::kWritelog, true, "12", "34"},
-        {console::kWritelog, false, "12", "00"},
-        {console::kOperating, false, "07", "00"},  // keeps its value
-        {console::kOperating, true, "12", "34"},
+        {ui::kWritelog, true, "12", "34"},
+        {ui::kWritelog, false, "12", "00"},
+        {ui::kOperating, false, "07", "00"},  // keeps its value
+        {ui::kOperating, true, "12", "34"},
     };
     for (const Case& c : cases) {
         TestProgram t;
@@ -160,6 +161,56 @@ TEST(LoadLog, CountsOnScreenAndDropsTypedKeys) {
     EXPECT_EQ(t.Text(16, 14, 22), "Reading log:    3 QSOs") << t.Dump();
     EXPECT_EQ(t.keys().Pending(), 0u);
     EXPECT_EQ(p.entry.CallField.Str(), "UA3DQY    ");
+}
+
+// The last line without a line end: a QSO only when every column is there. A cut one is
+// skipped with one message, and the backup keeps its bytes.
+TEST(LoadLog, ACutLastLineIsNotTakenForAQso) {
+    const std::string whole = Stored("FEB.02.2002", "14", "12:01", "UA3DQX", "2002", "3006");
+    const std::string seventy = Stored("FEB.02.2002", "14", "12:01", "UA3DQX", "2002", "3006")
+                                    .replace(57, 2, "5")
+                                    .substr(0, 70);
+    struct Case {
+        const char* what;
+        std::string tail;
+        std::size_t qsos;
+        bool told;
+    };
+    const std::vector<Case> cases = {
+        {"a 60-character fragment", whole.substr(0, 60), 1, true},
+        {"cut in the last column", whole.substr(0, 69), 1, true},
+        {"the fragment of 53 characters", whole.substr(0, 53), 1, false},
+        {"a whole line without its end", whole, 2, false},
+        {"a whole 70-character line without its end", seventy, 2, false},
+        {"a fragment with a line end", whole.substr(0, 60) + "\r\n", 2, false},
+        {"a fragment ended by CR alone", whole.substr(0, 60) + "\r", 2, false},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        auto& p = t.p();
+        const std::string old =
+            Lines(WithHeader({Stored("FEB.02.2002", "14", "12:00", "UA3DQW", "2001", "3005")})) +
+            c.tail;
+        t.fake.WriteFile(LogName(), old);
+        p.setup.OwnCall = "UA1ABC";
+        scoring::BuildOblastTables(p);
+        log::LookUpLog(p);
+        // Due after the loading, which drops the keys typed meanwhile.
+        t.keys().After(1000).Type("X");
+        log::OpenLogForSession(p);
+        EXPECT_EQ(p.log.QsoCount(), c.qsos) << c.what;
+        EXPECT_EQ(t.keys().Pending(), c.told ? 0u : 1u) << c.what;
+        if (c.told) {
+            EXPECT_NE(t.Row(17).find("cut last line is not loaded"), std::string::npos) << t.Dump();
+        }
+        EXPECT_EQ(t.fake.ReadFile(BakName()), old) << c.what;
+        // The rebuilt log holds whole lines only: the next start finds nothing to tell.
+        const std::string rebuilt = t.fake.ReadFile(LogName());
+        EXPECT_EQ(rebuilt.substr(rebuilt.size() - 2), "\r\n") << c.what;
+        EXPECT_EQ(platform::SplitLines(rebuilt).size(),
+                  platform::SplitLines(log::LogHeaderText(p)).size() + c.qsos)
+            << c.what;
+    }
 }
 
 // ---- The log is never at risk ----

@@ -138,17 +138,23 @@ TEST(ScoreTable, FailedAppendEndsTheProgramNamingTheFile) {
     EXPECT_NE(std::string::npos, result.report.find(platform::ErrorText(28))) << result.report;
 }
 
-TEST(ScoreTable, LogThatMissedALineOrIsGoneIsWrittenWholeFirst) {
+TEST(ScoreTable, LogThatLacksQsosOrIsGoneIsMadeWholeFirst) {
     struct Case {
         const char* what;
-        bool appendFailed;
+        std::size_t behind;
+        bool wholeLogDue;
+        bool header;       // the file holds the header (else `file`)
         const char* file;  // nullptr: no log file under its name
-    } cases[] = {{"a failed append", true, "partial"}, {"the log removed", false, nullptr}};
+    } cases[] = {{"a QSO the file lacks", 1, false, true, nullptr},
+                 {"a whole-log write due", 1, true, false, "partial"},
+                 {"the log removed", 0, false, false, nullptr}};
     for (const Case& c : cases) {
         TestProgram t;
         t.p().setup.OwnCall = "UA3ABC";
         t.p().log.QsoList = {"FEB.0214  CW 12:34 UA3ABC     2001  3005  12 10 50 MA"};
-        t.p().log.AppendFailed = c.appendFailed;
+        t.p().log.Behind = c.behind;
+        t.p().log.WholeLogDue = c.wholeLogDue;
+        if (c.header) t.fake.WriteFile("UA3ABC.log", LogHeaderText(t.p()));
         if (c.file != nullptr) t.fake.WriteFile("UA3ABC.log", c.file);
         WriteScoreTable(t.p());
         const std::string log = t.fake.ReadFile("UA3ABC.log");
@@ -157,19 +163,9 @@ TEST(ScoreTable, LogThatMissedALineOrIsGoneIsWrittenWholeFirst) {
                            "FEB.02.2002  14   CW  12:34  UA3ABC     2001   3005      12  10  50  "
                            "MA\r\n<END-OF-LOG>\r\n"))
             << c.what;
-        EXPECT_FALSE(t.p().log.AppendFailed) << c.what;
+        EXPECT_EQ(0u, t.p().log.Behind) << c.what;
+        EXPECT_FALSE(t.p().log.WholeLogDue) << c.what;
     }
-}
-
-TEST(BandOfText, OwnNamesMetreNamesAndTheDefault) {
-    struct Case {
-        std::string_view text;
-        int band;
-    } cases[] = {{"1.8", 1}, {"160", 1},  {"3.5", 2}, {"80 ", 2}, {"7  ", 3}, {"7.0", 3},
-                 {"40", 3},  {"14 ", 4},  {"20", 4},  {"21 ", 5}, {"15", 5},  {"28 ", 6},
-                 {"10", 6},  {"10 ", 6},  {"", 1},    {"   ", 1}, {"XX", 1},  {"1", 1},
-                 {"2", 1},   {"1000", 6}, {"5", 1},   {"  7", 1}};
-    for (const Case& c : cases) EXPECT_EQ(c.band, BandOfText(c.text)) << "'" << c.text << "'";
 }
 
 }  // namespace

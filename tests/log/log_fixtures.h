@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen.h"
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "log/rewrite.h"
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "scoring/entry_check.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 
@@ -74,7 +74,7 @@ struct Contest {
     explicit Contest(std::vector<std::string> qsos, int serial) {
         auto& p = t.p();
         p.setup.OwnCall = "UA3DX";
-        p.setup.Mode = console::kModeCw;
+        p.setup.Mode = ui::kModeCw;
         p.setup.Band = 4;
         p.setup.OwnZone = 2;
         p.setup.OwnZoneText = "2";
@@ -88,7 +88,7 @@ struct Contest {
         // The log as the run left it, rewritten once so that the totals match the list.
         t.fake.WriteFile("UA3DX.log", log::LogHeaderText(p));
         p.log.QsoList = std::move(qsos);
-        console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+        ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
         log::RewriteLog(p);
         p.console.CycleEnd = 0;
     }
@@ -113,7 +113,7 @@ struct Contest {
     TestProgram t;
 };
 
-inline void ExpectTotals(const scoring::Totals& total, std::int32_t qsos, std::int32_t qsoPoints,
+inline void ExpectTotals(const rules::Totals& total, std::int32_t qsos, std::int32_t qsoPoints,
                          std::int32_t qra, std::int32_t zone, std::int32_t oblast) {
     EXPECT_EQ(total.Qsos, qsos);
     EXPECT_EQ(total.QsoPoints, qsoPoints);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "log/log_behind.h"
 #include "log/log_file.h"
 #include "support/harness.h"
 
@@ -23,12 +26,12 @@ TEST(NormaliseNumber, ByLength) {
 }
 
 // A program with a log file holding its header, at 12:34 on FEB.02.2002, 14 MHz CW.
-struct LoggingTest : ::testing::Test {
+struct LoggingBench {
     TestProgram t;
     Program& p = t.p();
-    LoggingTest() {
+    LoggingBench() {
         p.setup.OwnCall = "UA3ABC";
-        p.setup.Mode = console::kModeCw;
+        p.setup.Mode = ui::kModeCw;
         p.setup.Band = 4;
         p.time.HourText = "12";
         p.time.MinuteText = "34";
@@ -43,6 +46,8 @@ struct LoggingTest : ::testing::Test {
     }
     std::string Body() { return t.fake.ReadFile("UA3ABC.log").substr(LogHeaderText(p).size()); }
 };
+
+struct LoggingTest : ::testing::Test, LoggingBench {};
 
 TEST_F(LoggingTest, ForeignStationIsLoggedWithZeroAndCounted) {
     Log("DL1ABC", "35");
@@ -66,7 +71,7 @@ TEST_F(LoggingTest, ForeignStationIsLoggedWithZeroAndCounted) {
 }
 
 TEST_F(LoggingTest, WritelogKeepsNoRate) {
-    p.setup.LoggingMode = console::kWritelog;
+    p.setup.LoggingMode = ui::kWritelog;
     Log("K1AR", "5");
     EXPECT_EQ(1, p.scoring.Total.Qsos);
     for (int slot = 1; slot <= 10; ++slot) EXPECT_EQ(0, p.scoring.MinuteCounters[slot]);
@@ -87,7 +92,12 @@ TEST_F(LoggingTest, BandChangesCountSwitchesWithinTheHour) {
     EXPECT_EQ("7  ", p.log.QsoList[2].substr(6, 3));
 }
 
-TEST_F(LoggingTest, FailedAppendIsShownAndTheQsoIsNotLost) {
+constexpr std::string_view kDl1 =
+    "FEB.02.2002  14   CW  12:34  DL1ABC     2001   3005       0            \r\n";
+constexpr std::string_view kOk1 =
+    "FEB.02.2002  14   CW  12:34  OK1XYZ     2002   1005       0            \r\n";
+
+TEST_F(LoggingTest, FailedAppendIsShownMarkedAndMadeGoodByTheNextQso) {
     Log("DL1ABC", "35");
     t.fake.files->Fail("AppendSync", 28);
     t.keys().Type("X");
@@ -98,52 +108,127 @@ TEST_F(LoggingTest, FailedAppendIsShownAndTheQsoIsNotLost) {
     EXPECT_EQ(0u, t.keys().Pending());
     ASSERT_EQ(2u, p.log.QsoCount());
     EXPECT_EQ(2, p.scoring.Total.Qsos);
-    EXPECT_TRUE(p.log.AppendFailed);
-    // The message row is restored after the key; the message itself was on the screen.
+    EXPECT_EQ(1u, p.log.Behind);
     EXPECT_EQ(std::string::npos, t.Row(22).find("LOG NOT WRITTEN"));
+    // The marker stays after the key, white on red, until the file holds the QSO.
+    EXPECT_EQ(" LOG BEHIND: 1 QSO ", t.Text(34, 12, 19)) << t.Dump();
+    EXPECT_EQ(15, t.Fg(34, 12));
+    EXPECT_EQ(4, t.Bg(52, 12));
+    EXPECT_EQ(std::string(kDl1), Body());
 
-    // The next logging writes the whole log, the missed QSO included, and appends again after.
+    // The next QSO writes the missing one with it, and appending goes on after.
     t.fake.files->Heal();
     Log("SP5ABC", "312", "2003");
-    EXPECT_FALSE(p.log.AppendFailed);
+    EXPECT_EQ(0u, p.log.Behind);
+    EXPECT_EQ(std::string(19, '\xCD'), t.Text(34, 12, 19)) << t.Dump();
+    EXPECT_EQ(1, t.Bg(34, 12));
     Log("F5ABC", "31234", "2004");
-    EXPECT_EQ(
-        "FEB.02.2002  14   CW  12:34  DL1ABC     2001   3005       0            \r\n"
-        "FEB.02.2002  14   CW  12:34  OK1XYZ     2002   1005       0            \r\n"
-        "FEB.02.2002  14   CW  12:34  SP5ABC     2003   3012       0            \r\n"
-        "FEB.02.2002  14   CW  12:34  F5ABC      2004   31234      0            \r\n",
-        Body());
+    EXPECT_EQ(std::string(kDl1) + std::string(kOk1) +
+                  "FEB.02.2002  14   CW  12:34  SP5ABC     2003   3012       0            \r\n"
+                  "FEB.02.2002  14   CW  12:34  F5ABC      2004   31234      0            \r\n",
+              Body());
+}
+
+// The disk fills after k more bytes: the append adds the whole line or leaves the file as it
+// was; once there is room again the next second's attempt writes every missing QSO.
+TEST_F(LoggingTest, ShortWritesLeaveTheFileWholeAndItCatchesUp) {
+    const std::size_t line = kOk1.size();
+    for (std::int64_t room : {0, 1, 40, 53, 60, 72, 73, 100}) {
+        LoggingBench f;
+        f.Log("DL1ABC", "35");
+        const std::string before = f.t.fake.ReadFile("UA3ABC.log");
+        f.t.fake.disk->room = room;
+        f.t.keys().Type("XX");
+        f.Log("OK1XYZ", "5", "2002");
+        const bool fits = static_cast<std::size_t>(room) >= line;
+        const std::string after = f.t.fake.ReadFile("UA3ABC.log");
+        EXPECT_EQ(fits ? before + std::string(kOk1) : before, after) << room;
+        EXPECT_EQ(fits ? 0u : 1u, f.p.log.Behind) << room;
+        // A second QSO while behind: both lines go in one append, whole or not at all.
+        f.Log("SP5ABC", "312", "2003");
+        const std::string later = f.t.fake.ReadFile("UA3ABC.log");
+        EXPECT_TRUE(later == after || later.size() == after.size() + 2 * line - (fits ? line : 0))
+            << room;
+        EXPECT_EQ('\n', later.back()) << room;
+
+        f.t.fake.disk->room = -1;
+        f.t.fake.clock.AdvanceMs(1000);
+        RetryEachSecond(f.p);
+        EXPECT_EQ(0u, f.p.log.Behind) << room;
+        EXPECT_EQ(3u, platform::SplitLines(f.Body()).size()) << room;
+        EXPECT_EQ(std::string(kDl1) + std::string(kOk1), f.Body().substr(0, 2 * line)) << room;
+    }
+}
+
+TEST_F(LoggingTest, BehindTheFileIsTriedOncePerSecond) {
+    t.fake.files->Fail("AppendSync", 28);
+    t.keys().Type("X");
+    Log("DL1ABC", "35");
+    const auto attempts = [&] {
+        return std::count(t.fake.files->log.begin(), t.fake.files->log.end(),
+                          "AppendSync UA3ABC.log");
+    };
+    EXPECT_EQ(1, attempts());
+    RetryEachSecond(p);
+    t.fake.clock.AdvanceMs(100);
+    RetryEachSecond(p);
+    EXPECT_EQ(1, attempts());
+    t.fake.clock.AdvanceMs(1000);
+    RetryEachSecond(p);
+    EXPECT_EQ(2, attempts());
+    EXPECT_EQ(1u, p.log.Behind);
+    t.fake.files->Heal();
+    t.fake.clock.AdvanceMs(1000);
+    RetryEachSecond(p);
+    EXPECT_EQ(std::string(kDl1), Body());
+    t.fake.clock.AdvanceMs(1000);
+    RetryEachSecond(p);
+    EXPECT_EQ(3, attempts());  // nothing more to write
 }
 
 TEST_F(LoggingTest, LogRemovedDuringTheRunIsWrittenWholeAgain) {
     Log("DL1ABC", "35");
     ASSERT_EQ(0, p.files().Erase("UA3ABC.log"));
     Log("OK1XYZ", "5", "2002");
-    EXPECT_EQ(LogHeaderText(p) +
-                  "FEB.02.2002  14   CW  12:34  DL1ABC     2001   3005       0            \r\n"
-                  "FEB.02.2002  14   CW  12:34  OK1XYZ     2002   1005       0            \r\n",
+    EXPECT_EQ(LogHeaderText(p) + std::string(kDl1) + std::string(kOk1),
               t.fake.ReadFile("UA3ABC.log"));
 }
 
-TEST_F(LoggingTest, FailureMessageIsOnThePromptRowUntilAKey) {
-    t.fake.files->Fail("AppendSync", 5);
-    // No key: reading the acknowledgement ends the script, with the message still shown.
-    EXPECT_THROW(Log("DL1ABC", "35"), testing::ScriptEnded);
-    EXPECT_NE(std::string::npos, t.Row(22).find("LOG NOT WRITTEN")) << t.Dump();
-    EXPECT_EQ(4, t.Bg(10, 22));
-    EXPECT_EQ(1u, p.log.QsoCount());
+// The whole message fits the log frame's bottom line (columns 7..54), in CW and SB alike: the
+// CW sender label from column 55 on neither covers it nor is covered.
+TEST_F(LoggingTest, FailureMessageFitsItsRowUntilAKey) {
+    for (int mode : {ui::kModeCw, ui::kModeSb}) {
+        LoggingBench f;
+        f.p.setup.Mode = static_cast<std::uint8_t>(mode);
+        f.t.screen().Window(55, 22, 80, 22);
+        f.t.screen().Write(" FuncKeys sender: 20 WpM");
+        f.t.fake.files->Fail("AppendSync", 28 /* ENOSPC */);
+        // No key: reading the acknowledgement ends the script, with the message still shown.
+        EXPECT_THROW(f.Log("DL1ABC", "35"), testing::ScriptEnded);
+        EXPECT_EQ(" LOG NOT WRITTEN: No space left on device KEY.. ", f.t.Text(7, 22, 48))
+            << f.t.Dump();
+        EXPECT_EQ(" FuncKeys sender: 20 WpM", f.t.Text(55, 22, 24)) << mode;
+        EXPECT_EQ(4, f.t.Bg(7, 22));
+        EXPECT_EQ(15, f.t.Fg(10, 22));
+        EXPECT_EQ(1u, f.p.log.QsoCount());
+        EXPECT_EQ(1u, f.p.log.Behind);
+    }
 }
 
-TEST_F(LoggingTest, FailedRecoveryKeepsTryingWithTheWholeLog) {
-    t.fake.files->Fail("AppendSync");
+TEST_F(LoggingTest, AWholeLogWriteThatFailedIsTriedWholeAgain) {
+    ASSERT_EQ(0, p.files().Erase("UA3ABC.log"));
+    t.fake.files->Fail("ReplaceAtomic");
     t.keys().Type("XX");
     Log("DL1ABC", "35");
-    t.fake.files->Fail("ReplaceAtomic");
     Log("DL2ABC", "35");
-    EXPECT_TRUE(p.log.AppendFailed);
+    // No file under the name: no QSO is surely in it.
+    EXPECT_EQ(2u, p.log.Behind);
+    EXPECT_TRUE(p.log.WholeLogDue);
+    t.fake.WriteFile("UA3ABC.log", "put back by hand\r\n");
     t.fake.files->Heal();
     Log("DL3ABC", "35");
-    EXPECT_FALSE(p.log.AppendFailed);
+    EXPECT_EQ(0u, p.log.Behind);
+    EXPECT_FALSE(p.log.WholeLogDue);
     EXPECT_EQ(3u, platform::SplitLines(Body()).size());
 }
 

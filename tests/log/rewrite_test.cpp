@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/screen.h"
 #include "log/log_file.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::log {
 namespace {
@@ -24,7 +24,7 @@ struct RewriteTest : ::testing::Test {
     }
     // What the callers do first: the lower log area cleared in blue and left as the window.
     void Rewrite() {
-        console::ScreenBox(p, 3, 14, 53, 20, 1, 7);
+        ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
         RewriteLog(p);
     }
     std::string Log() { return t.fake.ReadFile("UA3ABC.log"); }
@@ -45,7 +45,8 @@ TEST_F(RewriteTest, RecordsAreWrittenWithTheirOwnTextsAndTheCurrentYear) {
     p.log.QsoList = {"DEC.3120  CW 23:58 DL1ABC     2001  3005  12 10 50 MA",
                      "JAN.017   SB 00:01 K1AR       2002  1005   -         ",
                      "JAN.0128  RT 00:02 OK1XYZ     2003  ?      0         "};
-    p.log.AppendFailed = true;
+    p.log.Behind = 2;
+    p.log.WholeLogDue = true;
     Rewrite();
     EXPECT_EQ(LogHeaderText(p) +
                   "DEC.31.2003  14   CW  23:58  DL1ABC     2001   3005       0            \r\n"
@@ -65,7 +66,8 @@ TEST_F(RewriteTest, RecordsAreWrittenWithTheirOwnTextsAndTheCurrentYear) {
     EXPECT_EQ(0, p.time.LastHour);
     EXPECT_EQ(6, p.log.LastBand);
     EXPECT_EQ(1, p.scoring.BandChanges);
-    EXPECT_FALSE(p.log.AppendFailed);
+    EXPECT_EQ(0u, p.log.Behind);
+    EXPECT_FALSE(p.log.WholeLogDue);
     EXPECT_EQ(2, p.console.CycleEnd);
     EXPECT_EQ(std::string(26, ' '), t.Text(17, 16, 26)) << t.Dump();
 }

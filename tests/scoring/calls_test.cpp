@@ -1,5 +1,3 @@
-#include "scoring/calls.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scoring/bands.h"
+#include "rules/bands.h"
+#include "scoring/analysis.h"
 #include "support/harness.h"
 
 namespace kelp::scoring {
@@ -20,11 +19,11 @@ TEST(BandAndModeNames, AreBlankPaddedAndBlankOutOfRange) {
     const std::vector<std::pair<int, std::string>> bands{{1, "1.8"}, {2, "3.5"}, {3, "7  "},
                                                          {4, "14 "}, {5, "21 "}, {6, "28 "},
                                                          {0, "   "}, {7, "   "}, {-1, "   "}};
-    for (const auto& [band, name] : bands) EXPECT_EQ(BandName(band), name) << band;
-    EXPECT_EQ(ModeName(1), "CW");
-    EXPECT_EQ(ModeName(2), "SB");
-    EXPECT_EQ(ModeName(0), "  ");
-    EXPECT_EQ(ModeName(3), "  ");
+    for (const auto& [band, name] : bands) EXPECT_EQ(rules::BandName(band), name) << band;
+    EXPECT_EQ(rules::ModeName(1), "CW");
+    EXPECT_EQ(rules::ModeName(2), "SB");
+    EXPECT_EQ(rules::ModeName(0), "  ");
+    EXPECT_EQ(rules::ModeName(3), "  ");
 }
 
 TEST(IsRussianCall, PrefixesRAndUWithTheRussianSecondCharacters) {

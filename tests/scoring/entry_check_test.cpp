@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "operating/main_screen.h"
 #include "support/harness.h"
 
 namespace kelp::scoring {
@@ -80,10 +81,10 @@ TEST(StepBand, WrapsBothWaysAndRedrawsTheBand) {
 TEST(ShowMode, CwWhileOperatingSetsUpTheKeyerArea) {
     TestProgram t;
     t.screen().Write(std::string(80 * 25 - 1, '#'));
-    t.p().setup.LoggingMode = console::kOperating;
+    t.p().setup.LoggingMode = ui::kOperating;
     t.p().console.HalfBaud = 1;
     t.p().console.CycleEnd = 0;
-    ShowMode(t.p(), console::kModeCw);
+    operating::ShowMode(t.p(), ui::kModeCw);
     EXPECT_EQ(t.Text(8, 21, 4), "CW  ");
     EXPECT_EQ(t.Text(5, 21, 3), "###") << "the band is left alone";
     EXPECT_EQ(t.Text(55, 22, 17), " FuncKeys sender:");
@@ -101,13 +102,13 @@ TEST(ShowMode, OtherwiseClearsTheKeyerAreaAndHalfBaud) {
         int mode, loggingMode;
         std::string name;
     };
-    for (const Case& c : {Case{console::kModeSb, console::kOperating, "SB"},
-                          Case{console::kModeCw, console::kWritelog, "CW"}}) {
+    for (const Case& c :
+         {Case{ui::kModeSb, ui::kOperating, "SB"}, Case{ui::kModeCw, ui::kWritelog, "CW"}}) {
         TestProgram t;
         t.screen().Write(std::string(80 * 25 - 1, '#'));
         t.p().setup.LoggingMode = static_cast<std::uint8_t>(c.loggingMode);
         t.p().console.HalfBaud = 1;
-        ShowMode(t.p(), c.mode);
+        operating::ShowMode(t.p(), c.mode);
         EXPECT_EQ(t.Text(8, 21, 4), c.name + "  ");
         EXPECT_EQ(t.Text(55, 21, 26), std::string(26, ' '));
         EXPECT_EQ(t.Text(55, 22, 26), std::string(26, ' '));

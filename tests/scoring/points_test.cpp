@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scoring/calls.h"
+#include "scoring/analysis.h"
 #include "support/harness.h"
 
 namespace kelp::scoring {

@@ -8,7 +8,8 @@
 #include "log/log_file.h"
 #include "log/logging.h"
 #include "platform/platform.h"
-#include "scoring/calls.h"
+#include "rules/qso_line.h"
+#include "scoring/analysis.h"
 #include "scoring/worked.h"
 #include "support/harness.h"
 
@@ -22,7 +23,7 @@ struct Station : TestProgram {
         BuildOblastTables(p());
         LoadExceptions(p());
         p().setup.OwnCall = "RA3AA";
-        p().setup.Mode = console::kModeCw;
+        p().setup.Mode = ui::kModeCw;
         p().time.DateText = "FEB.02";
         p().time.YearText = "2002";
     }
@@ -72,7 +73,7 @@ TEST(LiveAgainstReplay, LoggedContestReadsBackWithTheSameAwards) {
     Program& r = again.p();
     log::ReplayState state;
     for (const std::string& line : lines) {
-        ASSERT_TRUE(log::IsQsoLine(line)) << line;
+        ASSERT_TRUE(rules::IsQsoLine(line)) << line;
         log::ReplayLine(r, line, state);
     }
     EXPECT_EQ(platform::SplitLines(state.newLog), lines);

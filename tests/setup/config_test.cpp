@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console/screen.h"
+#include "log/log_file.h"
+#include "operating/main_screen.h"
 #include "support/harness.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 namespace {
@@ -301,6 +303,33 @@ TEST(ConfirmQuit, FailedWriteEndsBeforeTheScoreTable) {
         EXPECT_EQ(op.rfind("AppendSync", 0), std::string::npos) << op;
 }
 
+// QSOs the log file lacks keep the program running: it says why and stays until they are
+// written; once the disk has room the same quit goes through with every QSO in the log.
+TEST(ConfirmQuit, ALogBehindItsQsosIsWrittenFirstOrTheProgramStays) {
+    TestProgram t;
+    SetEveryField(t.p());
+    t.fake.WriteFile("RA3AAA-P.log", log::LogHeaderText(t.p()));
+    t.p().log.QsoList = {"FEB.0214  CW 12:34 UA3ABC     2001  3005  12 10 50 MA"};
+    t.p().log.Behind = 1;
+    t.fake.disk->room = 30;
+    t.keys().Type("YX");
+    const ExitResult stayed = CatchExit([&] { setup::ConfirmQuit(t.p()); });
+    EXPECT_FALSE(stayed.exited) << stayed.report;
+    EXPECT_EQ(t.p().log.Behind, 1u);
+    EXPECT_FALSE(t.fake.FileExists(kIni));
+    EXPECT_EQ(t.fake.ReadFile("RA3AAA-P.log"), log::LogHeaderText(t.p()));
+    EXPECT_NE(t.Row(12).find("LOG BEHIND: 1 QSO"), std::string::npos) << t.Dump();
+
+    t.fake.disk->room = -1;
+    t.keys().Type("Y");
+    const ExitResult ended = CatchExit([&] { setup::ConfirmQuit(t.p()); });
+    EXPECT_TRUE(ended.exited);
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_EQ(t.fake.ReadFile("RA3AAA-P.log").find(log::LogHeaderText(t.p()) + "FEB.02.2002  14 "),
+              0u);
+    EXPECT_NE(t.fake.ReadFile("RA3AAA-P.log").find("<END-OF-LOG>"), std::string::npos);
+}
+
 TEST(ConfirmQuit, AnyOtherKeyRestoresTheFrameLineAndChangesNothing) {
     struct Case {
         const char* name;
@@ -314,7 +343,7 @@ TEST(ConfirmQuit, AnyOtherKeyRestoresTheFrameLineAndChangesNothing) {
     for (const Case& c : cases) {
         TestProgram t;
         t.p().setup.OwnCall = "UA3DX";
-        console::DrawMainScreen(t.p(), t.p().setup.ContestTitle.View(), 1);
+        operating::DrawMainScreen(t.p(), t.p().setup.ContestTitle.View(), 1);
         const std::string frame = t.Row(22);
         c.script(t.keys());
         const ExitResult r = CatchExit([&] { setup::ConfirmQuit(t.p()); });

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/main_loop.h"
+#include "operating/main_loop.h"
 
 namespace kelp::testing {
 
 int RunScenario(TestProgram& t) {
     try {
-        console::ProgramMain(t.program);
+        operating::ProgramMain(t.program);
     } catch (const ProgramExit& e) {
         return e.code;
     } catch (const ScriptEnded&) {

@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "console/program.h"
+#include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
+#include "ui/program.h"
 
 namespace kelp::testing {
 
@@ -15,8 +16,12 @@ using platform::fake::ScriptEnded;
 
 struct TestProgram {
     // The folder starts with an empty Texts.lst (every message slot empty), so start-up does
-    // not stop at the missing-file box; tests of the messages write their own or erase it.
-    TestProgram() : program(fake.View()) { fake.WriteFile("Texts.lst", ""); }
+    // not stop at the missing-file box; tests of the messages write their own or erase it. The
+    // top layer's services are attached, as ProgramMain attaches them.
+    TestProgram() : program(fake.View()) {
+        fake.WriteFile("Texts.lst", "");
+        operating::AttachTopLayer(program);
+    }
     platform::fake::FakePlatform fake;
     Program program;
 

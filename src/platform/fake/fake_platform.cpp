@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -219,14 +220,32 @@ int FailingFiles::MakeWritable(const std::string& name) {
     return inner_.MakeWritable(name);
 }
 
+// ---- SmallDisk ----
+
+ssize_t SmallDisk::WriteSome(int fd, const char* data, std::size_t size) {
+    if (room >= 0) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min(size, static_cast<std::size_t>(room));
+    }
+    const ssize_t n = PosixFiles::WriteSome(fd, data, size);
+    if (n > 0) {
+        written += n;
+        if (room >= 0) room -= n;
+    }
+    return n;
+}
+
 // ---- FakePlatform ----
 
 FakePlatform::FakePlatform() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelp-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     folder_ = pattern;
-    realFiles_ = std::make_unique<PosixFiles>(folder_);
-    files = std::make_unique<FailingFiles>(*realFiles_);
+    disk = std::make_unique<SmallDisk>(folder_);
+    files = std::make_unique<FailingFiles>(*disk);
 }
 
 FakePlatform::~FakePlatform() {

@@ -173,6 +173,20 @@ class FailingFiles : public Files {
     int changing_ = 0;
 };
 
+// The real files of the temporary folder on a disk that can fill up: while `room` is not -1,
+// writes take at most that many bytes more and then fail with ENOSPC, cut short like a real
+// full disk's. Taking bytes back (a truncation, a removed file) frees nothing; -1 is "space
+// freed".
+class SmallDisk : public PosixFiles {
+  public:
+    using PosixFiles::PosixFiles;
+    std::int64_t room = -1;
+    std::int64_t written = 0;  // bytes written so far
+
+  protected:
+    ssize_t WriteSome(int fd, const char* data, std::size_t size) override;
+};
+
 // Everything a test needs, owned in one place, on a fresh temporary folder.
 class FakePlatform {
   public:
@@ -197,9 +211,9 @@ class FakePlatform {
 
   private:
     std::string folder_;
-    std::unique_ptr<PosixFiles> realFiles_;
 
   public:
+    std::unique_ptr<SmallDisk> disk;  // under `files`
     std::unique_ptr<FailingFiles> files;
 };
 

@@ -1,0 +1,100 @@
+// The help pane, the oblast list key and the NEW PERIOD question.
+#include "operating/help.h"
+
+#include "operating/help_text.h"
+#include "scoring/displays.h"
+#include "scoring/worked.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+namespace kelp::operating {
+
+using ui::Key;
+
+namespace {
+
+void WriteHelpHint(Program& p) {
+    p.screen().GotoXY(68 - 55 + 1, 1);
+    p.screen().Write("Alt+H = Help");
+}
+
+}  // namespace
+
+void ShowHelp(Program& p) {
+    auto& s = p.screen();
+    ScreenBox(p, 56, 1, 80, 1, 0, 14);
+    s.Write("PgUp \x18           PgDwn \x19");
+    s.TextBackground(7);
+    s.Window(55, 2, 80, 18);
+    s.ClrScr();
+    for (int i = 1; i <= kHelpPage; ++i) {
+        s.GotoXY(1, i);
+        const int n = p.console.HelpOffset + i;
+        s.TextColor(HelpLineIsRed(n) ? 4 : 0);
+        s.Write(" ");
+        s.Write(kHelpText[static_cast<std::size_t>(n)]);
+    }
+    s.TextColor(1);
+}
+
+bool AskNewPeriod(Program& p) {
+    ScreenBox(p, 7, 22, 48, 22, 4, 15);
+    p.screen().Write(" Do you want to start NEW PERIOD? (Y/N) ?");
+    Key key = ReadKey(p);
+    p.console.CurrentKey = key.extended ? 0 : key.code;
+    RestorePromptLine(p);
+    return p.console.CurrentKey == 'Y';
+}
+
+void CloseHelp(Program& p, bool forOblastKey) {
+    p.console.HelpShown = 0;
+    ScreenBox(p, 55, 1, 80, 1, 0, 7);
+    WriteHelpHint(p);
+    if (forOblastKey) ScreenBox(p, 55, 15, 80, 19, 1, 1);
+}
+
+void PageHelp(Program& p, bool down) {
+    auto& c = p.console;
+    if (!c.HelpShown) return;
+    if (down)
+        c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
+    else
+        c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
+    ShowHelp(p);
+}
+
+void ToggleHelp(Program& p, bool firstFormOnClose) {
+    auto& c = p.console;
+    if (c.HelpShown) {
+        c.HelpShown = 0;
+        ScreenBox(p, 55, 1, 80, 1, 0, 7);
+        if (firstFormOnClose) WriteHelpHint(p);
+        if (c.RightPane == 1) {
+            c.RightPane = 2;
+            scoring::ShowOblasts(p);
+        }
+        scoring::ShowDupeInfo(p);
+    } else {
+        if (c.RightPane == 2) c.RightPane = 1;
+        c.HelpShown = 1;
+        c.HelpOffset = 0;
+        ShowHelp(p);
+    }
+}
+
+void ToggleOblasts(Program& p) {
+    auto& c = p.console;
+    if (c.RightPane == 2) {
+        c.RightPane = 0;
+        scoring::SetFullPane(p);
+        scoring::ShowDupeInfo(p);
+        return;
+    }
+    if (c.HelpShown) CloseHelp(p, true);
+    c.RightPane = 2;
+    c.HelpShown = 0;
+    scoring::ShowOblasts(p);
+    scoring::ShowDupeInfo(p);
+}
+
+}  // namespace kelp::operating

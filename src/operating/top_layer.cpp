@@ -1,0 +1,28 @@
+#include "operating/top_layer.h"
+
+#include "operating/clock.h"
+#include "operating/help.h"
+#include "setup/config.h"
+
+namespace kelp::operating {
+
+namespace {
+
+class Services final : public ui::TopLayer {
+  public:
+    void ClockTick(Program& p) const override { operating::ClockTick(p); }
+    void ToggleHelp(Program& p, bool firstFormOnClose) const override {
+        operating::ToggleHelp(p, firstFormOnClose);
+    }
+    void PageHelp(Program& p, bool down) const override { operating::PageHelp(p, down); }
+    void ConfirmQuit(Program& p) const override { setup::ConfirmQuit(p); }
+};
+
+}  // namespace
+
+void AttachTopLayer(Program& p) {
+    static const Services services;
+    p.top = &services;
+}
+
+}  // namespace kelp::operating

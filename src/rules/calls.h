@@ -1,0 +1,52 @@
+#pragma once
+// Call-sign analysis: Russian calls, oblast and zone, exceptions, the portable rule.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bounded_text.h"
+
+namespace kelp::rules {
+
+// Oblast numbers: 1..89 an oblast, 0 a blank cell of the table, 90 not determined.
+constexpr std::uint8_t kNoOblast = 0;
+constexpr std::uint8_t kOblastUnknown = 90;
+// The exceptions list holds the entries of Exceptions.lst and the learned ones together.
+constexpr std::size_t kMaxCallExceptions = 25;
+
+// A call (or the beginning of calls) whose oblast is known in advance or was learned.
+struct CallException {
+    BoundedText<10> call;
+    std::uint8_t oblast = 0;
+};
+using CallExceptions = std::vector<CallException>;
+
+// Row `digit` 0..9 of the oblast table as text: 26 two-character cells, A..Z, blanks for none.
+std::string OblastTableRow(int digit);
+// The entries of an Exceptions.lst text: one call and its oblast number per line, "#" starts a
+// comment line; bad lines are skipped; at most 25 entries are taken.
+CallExceptions ParseExceptions(std::string_view text);
+
+bool IsRussianCall(std::string_view call);
+std::uint8_t OblastOfCall(std::span<const CallException> exceptions, std::string_view call);
+std::uint8_t ZoneOfOblast(int oblast);
+// The portable rule: the call as it is logged; a shortened call is learned into `exceptions`.
+std::string ApplyPortableForm(CallExceptions& exceptions, std::string_view call10,
+                              std::uint8_t oblast);
+
+// The cell of the oblast table at a call-area digit and a letter: 0 for a blank cell or when
+// the digit or the letter is out of range.
+std::uint8_t OblastAt(char digit, char letter);
+// The two-character code of an oblast 1..89; two blanks for anything else.
+std::string_view OblastCode(int oblast);
+// The oblast of the first exception the call begins with.
+std::optional<std::uint8_t> LookUpException(std::span<const CallException> exceptions,
+                                            std::string_view call);
+// Appends an exception; nothing happens when 25 entries are in use.
+void AppendException(CallExceptions& exceptions, std::string_view call, std::uint8_t oblast);
+
+}  // namespace kelp::rules

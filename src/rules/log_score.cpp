@@ -1,0 +1,59 @@
+#include "rules/log_score.h"
+
+#include "platform/platform.h"
+#include "rules/qso_line.h"
+
+namespace kelp::rules {
+
+namespace {
+
+constexpr std::size_t kLineLimit = 78;
+
+}  // namespace
+
+std::int64_t LogScore::Score() const {
+    return std::int64_t{total.QsoPoints} + total.QraPoints + total.ZonePoints + total.OblastPoints;
+}
+
+LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
+                  std::span<const CallException> exceptions) {
+    WorkedState state;
+    state.QsoPoints = qsoPoints;
+    LogScore score;
+    bool hourSeen = false;
+    int lastHour = 0;
+    std::size_t number = 0;
+    for (std::string& line : platform::SplitLines(logText)) {
+        ++number;
+        if (line.size() > kLineLimit) line.resize(kLineLimit);
+        if (!IsQsoLine(line)) continue;
+        const LoggedQso q = ReadQsoLine(line);
+        // The hour of every line counts, a line too short to be a QSO included.
+        if (q.hasTime) {
+            const int hour = HourValue(q.hour.substr(0, 2));
+            if (hourSeen && hour < lastHour) PeriodReset(state);
+            hourSeen = true;
+            lastHour = hour;
+        }
+        if (!q.complete) continue;
+
+        ScoredQso scored;
+        scored.line = number;
+        scored.call = q.call;
+        scored.band = q.band;
+        scored.points = {" -", "  ", "  ", "  "};
+        ++state.BandTotals[q.band].Qsos;
+        ++state.Total.Qsos;
+        if (IsRussianCall(q.call))
+            scored.dupe =
+                ScoreLoggedQso(state, exceptions, q.call, q.number, q.band, scored.points);
+        else
+            scored.points[0] = " 0";
+        score.qsos.push_back(std::move(scored));
+    }
+    score.bandTotals = state.BandTotals;
+    score.total = state.Total;
+    return score;
+}
+
+}  // namespace kelp::rules

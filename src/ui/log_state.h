@@ -1,0 +1,32 @@
+#pragma once
+// The log records: the in-memory list of logged QSOs, the award texts of the QSO being logged,
+// the previous QSO's band, the QSO kept for undelete and how far the log file is behind the list.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/bounded_text.h"
+#include "rules/worked.h"
+
+namespace kelp::ui {
+
+struct LogState {
+    // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
+    std::vector<std::string> QsoList;
+    // QSO points, QRA points, zone points, oblast code of the QSO being scored.
+    rules::PointTexts PointTexts;
+    std::uint8_t LastBand = 0;  // 0 = none
+    std::string DeletedQso;     // empty = nothing to undelete
+    // QSOs at the end of the list that the log file lacks (a write failed); written again at
+    // each later QSO and each clock second until the file holds them.
+    std::size_t Behind = 0;
+    // The file is gone from its name, or could not be written whole: only a whole-log write
+    // makes it good, never an append.
+    bool WholeLogDue = false;
+    std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
+
+    std::size_t QsoCount() const { return QsoList.size(); }
+};
+
+}  // namespace kelp::ui
