@@ -2,17 +2,24 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace kelp::platform::linux_platform {
 
 namespace {
+
+// What a crash handler needs: plain values, the descriptor written last.
+volatile sig_atomic_t crashFd = -1;
+volatile sig_atomic_t crashLength = 0;
+volatile unsigned char crashBytes[8];
 
 int SendDatagram(int fd, std::string_view bytes) {
     if (fd < 0) return EBADF;
@@ -170,8 +177,27 @@ int SerialLink::Read(std::string& bytes) {
     return ReadAvailable(fd_, bytes);
 }
 
+void SerialLink::SetCrashBytes(std::string_view bytes) {
+    crashFd = -1;
+    const std::size_t n = std::min<std::size_t>(bytes.size(), sizeof crashBytes);
+    for (std::size_t i = 0; i < n; ++i) crashBytes[i] = static_cast<unsigned char>(bytes[i]);
+    crashLength = static_cast<sig_atomic_t>(n);
+    if (n > 0) crashFd = fd_;
+}
+
+void ReleaseSerialKeyerFromSignal() {
+    const int fd = crashFd;
+    if (fd < 0) return;
+    unsigned char bytes[sizeof crashBytes];
+    const int n = crashLength;
+    for (int i = 0; i < n; ++i) bytes[i] = crashBytes[i];
+    [[maybe_unused]] const ssize_t written = ::write(fd, bytes, static_cast<std::size_t>(n));
+    ::tcdrain(fd);
+}
+
 void SerialLink::Close() {
     if (fd_ < 0) return;
+    SetCrashBytes({});
     Flush();
     ::tcdrain(fd_);
     ::close(fd_);

@@ -38,12 +38,17 @@ class SerialLink : public ByteLink {
     int Read(std::string& bytes) override;
     // Lets what was written go out, then closes.
     void Close();
+    // Bytes a crash handler writes to the line (the keyer's host close), up to 8; empty: none.
+    void SetCrashBytes(std::string_view bytes);
 
   private:
     int Flush();
     int fd_ = -1;
     std::string pending_;
 };
+
+// Writes the crash bytes of the open serial keyer (async-signal-safe).
+void ReleaseSerialKeyerFromSignal();
 
 // Splits host:port; false when there is no port.
 bool SplitAddress(const std::string& address, std::string& host, std::string& port);

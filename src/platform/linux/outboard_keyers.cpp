@@ -20,7 +20,9 @@ class LinkedKeyer : public CwDevice {
 
     std::string_view Name() const override { return keyer_.Name(); }
     bool Open(std::string& error, std::string& note) override {
-        return OpenLink(error) && keyer_.Open(error, note);
+        if (!OpenLink(error) || !keyer_.Open(error, note)) return false;
+        ArmCrashRelease();
+        return true;
     }
     void Send(const std::vector<CwPart>& parts) override { keyer_.Send(parts); }
     void SetSpeed(int wpm) override { keyer_.SetSpeed(wpm); }
@@ -34,6 +36,7 @@ class LinkedKeyer : public CwDevice {
 
   private:
     bool OpenLink(std::string& error);
+    void ArmCrashRelease() {}
 
     Link link_;  // before the keyer, which writes to it until it is destroyed
     Keyer keyer_;
@@ -51,6 +54,12 @@ bool LinkedKeyer<SerialLink, WinkeyerKeyer>::OpenLink(std::string& error) {
     if (link_.Open(where, 1200, error)) return true;
     error = "Winkeyer on " + error;
     return false;
+}
+
+// A crash still gives a serial keyer clear-buffer and host close.
+template <>
+void LinkedKeyer<SerialLink, WinkeyerKeyer>::ArmCrashRelease() {
+    link_.SetCrashBytes(std::string_view("\x0A\x00\x03", 3));
 }
 
 }  // namespace

@@ -132,7 +132,15 @@ TEST(CwLinksTest, SerialLinkIsRaw1200EightDataTwoStopBitsOnAPty) {
         EXPECT_EQ(link.Read(got), 0);
     }
     EXPECT_EQ(got, "\x55\xc0\r");
+    // What a crash handler sends (host close), and nothing once the line is closed.
+    link.SetCrashBytes(std::string_view("\x0A\x00\x03", 3));
+    ReleaseSerialKeyerFromSignal();
+    const ssize_t m = ::read(master, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(m)), std::string("\x0A\x00\x03", 3));
     link.Close();
+    ReleaseSerialKeyerFromSignal();
+    ::fcntl(master, F_SETFL, O_NONBLOCK);
+    EXPECT_LT(::read(master, buffer, sizeof buffer), 1);
     ::close(slave);
     ::close(master);
 }
