@@ -120,15 +120,16 @@ void Measure(int step) {
     const double ideal_ms = static_cast<double>(expected.back()) / 1000.0;
     const double real_ms = static_cast<double>(actual.back()) / 1000.0;
     std::printf(
-        "%2s WpM (dot %3d ms, %zu edges, %s): edge error median %.3f ms, p99 %.3f ms, max %.3f ms; "
+        "%2s WpM (dot %.3f ms, %zu edges, %s): edge error median %.3f ms, p99 %.3f ms, max %.3f "
+        "ms; "
         "element lengths: median %.3f ms, p99 %.3f ms, max %.3f ms; "
         "message %.3f ms against %.3f ms ideal (%+.3f ms, %+.4f%%)\n",
-        std::string(kelp::keyer::WpmLabel(step)).c_str(), kelp::keyer::DotTimeMs(step),
-        actual.size(), port.policy == SCHED_FIFO ? "real-time" : "normal priority",
-        Percentile(errors, 0.5), Percentile(errors, 0.99), Percentile(errors, 1.0),
-        Percentile(lengthErrors, 0.5), Percentile(lengthErrors, 0.99),
-        Percentile(lengthErrors, 1.0), real_ms, ideal_ms, real_ms - ideal_ms,
-        (real_ms - ideal_ms) / ideal_ms * 100.0);
+        std::string(kelp::keyer::WpmLabel(step)).c_str(),
+        static_cast<double>(kelp::keyer::DotTimeUs(step)) / 1000.0, actual.size(),
+        port.policy == SCHED_FIFO ? "real-time" : "normal priority", Percentile(errors, 0.5),
+        Percentile(errors, 0.99), Percentile(errors, 1.0), Percentile(lengthErrors, 0.5),
+        Percentile(lengthErrors, 0.99), Percentile(lengthErrors, 1.0), real_ms, ideal_ms,
+        real_ms - ideal_ms, (real_ms - ideal_ms) / ideal_ms * 100.0);
 }
 
 }  // namespace

@@ -30,17 +30,27 @@ constexpr MorseEntry kMorsePatterns[] = {
 };
 
 struct SpeedEntry {
-    int dotMs;
+    std::int64_t dotUs;
     std::string_view wpm;
 };
 
-// Speed steps 1..25, fastest first. The label belongs to the step; it is not computed from
-// the dot time.
+// The dot of a speed in words per minute by the PARIS standard (50 dot times a word):
+// 1200 / WpM milliseconds, to the nearest microsecond.
+constexpr std::int64_t ParisDotTimeUs(int wpm) {
+    return (1'200'000 + wpm / 2) / wpm;
+}
+
+// Speed steps 1..25, fastest first; each keys the speed its label shows.
 constexpr std::array<SpeedEntry, 25> kSpeedTable{{
-    {17, "50"}, {18, "48"}, {19, "46"},  {20, "44"},  {22, "42"},  {24, "40"},  {26, "38"},
-    {29, "36"}, {34, "34"}, {39, "32"},  {46, "30"},  {54, "28"},  {63, "26"},  {73, "24"},
-    {84, "22"}, {96, "20"}, {109, "18"}, {123, "16"}, {138, "14"}, {154, "12"}, {171, "10"},
-    {189, "9"}, {208, "8"}, {228, "7"},  {250, "6"},
+    {ParisDotTimeUs(50), "50"}, {ParisDotTimeUs(48), "48"}, {ParisDotTimeUs(46), "46"},
+    {ParisDotTimeUs(44), "44"}, {ParisDotTimeUs(42), "42"}, {ParisDotTimeUs(40), "40"},
+    {ParisDotTimeUs(38), "38"}, {ParisDotTimeUs(36), "36"}, {ParisDotTimeUs(34), "34"},
+    {ParisDotTimeUs(32), "32"}, {ParisDotTimeUs(30), "30"}, {ParisDotTimeUs(28), "28"},
+    {ParisDotTimeUs(26), "26"}, {ParisDotTimeUs(24), "24"}, {ParisDotTimeUs(22), "22"},
+    {ParisDotTimeUs(20), "20"}, {ParisDotTimeUs(18), "18"}, {ParisDotTimeUs(16), "16"},
+    {ParisDotTimeUs(14), "14"}, {ParisDotTimeUs(12), "12"}, {ParisDotTimeUs(10), "10"},
+    {ParisDotTimeUs(9), "9"},   {ParisDotTimeUs(8), "8"},   {ParisDotTimeUs(7), "7"},
+    {ParisDotTimeUs(6), "6"},
 }};
 
 constexpr int kFastest = 1, kSlowest = 25;
@@ -56,10 +66,6 @@ constexpr int kFirstParallel = 5, kLastPort = 6;
 
 const char* const kPortNames[] = {"", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2"};
 
-std::int64_t DotUs(int step) {
-    return std::int64_t{DotTimeMs(step)} * 1000;
-}
-
 // One wait of `us` on the keying timeline.
 void WaitOnTimeline(Program& p, std::int64_t us) {
     p.keyer.DeadlineUs += us;
@@ -74,12 +80,22 @@ void StartElement(Program& p) {
 
 // One dot time of the message form, then the key check.
 void MessageDot(Program& p, const std::uint8_t& speedStep, bool interruptible) {
-    WaitOnTimeline(p, DotUs(speedStep));
+    WaitOnTimeline(p, DotTimeUs(speedStep));
     if (interruptible && p.keyboard().KeyWaiting()) HandleKeyWhileSending(p);
 }
 
+// The key never goes down before the transmitter's PTT relay has closed: from idle the line
+// goes to PTT first, and the key waits on the timeline until the PTT delay has passed since
+// PTT rose, whichever path raised it.
 void KeyDown(Program& p) {
-    SetLine(p, p.keyer.LineKeyDown);
+    auto& k = p.keyer;
+    if (!k.PttHeld) SetLine(p, k.LinePtt);
+    const std::int64_t ready = k.PttRaisedUs + std::int64_t{p.setup.PttDelayMs} * 1000;
+    if (k.DeadlineUs < ready) {
+        k.DeadlineUs = ready;
+        p.clock().SleepUntilUs(ready);
+    }
+    SetLine(p, k.LineKeyDown);
     if (p.console.SoundOn) p.platform.speaker.ToneOn(kSidetoneHz);
 }
 
@@ -129,10 +145,10 @@ std::string_view WpmLabel(int step) {
     return kSpeedTable[static_cast<std::size_t>(step - 1)].wpm;
 }
 
-int DotTimeMs(int step) {
+std::int64_t DotTimeUs(int step) {
     if (step < kFastest) step = kFastest;
     if (step > kSlowest) step = kSlowest;
-    return kSpeedTable[static_cast<std::size_t>(step - 1)].dotMs;
+    return kSpeedTable[static_cast<std::size_t>(step - 1)].dotUs;
 }
 
 void SetUpCwPort(Program& p) {
@@ -163,7 +179,9 @@ void SetUpCwPort(Program& p) {
 }
 
 void SetLine(Program& p, std::uint8_t value) {
-    p.keyer.PttHeld = value != p.keyer.LineIdle;
+    const bool held = value != p.keyer.LineIdle;
+    if (held && !p.keyer.PttHeld) p.keyer.PttRaisedUs = p.clock().MonotonicUs();
+    p.keyer.PttHeld = held;
     if (p.keyer.PortOpen) p.platform.port.Write(value);
 }
 
@@ -195,7 +213,7 @@ void WaitMilliseconds(Program& p, int ms) {
 }
 
 void WaitDotTimes(Program& p, int count, int step) {
-    for (int i = 0; i < count; ++i) WaitOnTimeline(p, DotUs(step));
+    for (int i = 0; i < count; ++i) WaitOnTimeline(p, DotTimeUs(step));
 }
 
 void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool interruptible) {
@@ -223,7 +241,7 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
 
 void KeyTypedCharacter(Program& p, char c) {
     if (!InTable(c)) return;
-    const std::int64_t dot = DotUs(p.setup.SpeedStep);
+    const std::int64_t dot = DotTimeUs(p.setup.SpeedStep);
     for (char element : PatternOf(p, c)) {
         StartElement(p);
         KeyDown(p);

@@ -22,7 +22,8 @@ void InitMorseTable(Program& p);
 // Opens the port CwPort names, computes the three line values and writes LineIdle. A port that
 // cannot be opened is told once on screen and then treated as NONE.
 void SetUpCwPort(Program& p);
-// Writes one of the three line values; nothing without an open port.
+// Writes one of the three line values; nothing without an open port. The moment the line
+// leaves idle is kept: the key goes down only once the PTT delay has passed since then.
 void SetLine(Program& p, std::uint8_t value);
 // The line back to idle and the tone off: on every way out of the program.
 void ReleaseLine(Program& p);
@@ -38,8 +39,9 @@ void KeyTypedCharacter(Program& p, char c);
 void ChangeSpeed(Program& p, int direction);
 // The WpM figure of speed step 1..25 ("" outside).
 std::string_view WpmLabel(int step);
-// The dot time of speed step 1..25 in ms (steps outside are taken as the nearest end).
-int DotTimeMs(int step);
+// The dot time of speed step 1..25 in microseconds, 1200 / WpM ms (steps outside are taken
+// as the nearest end).
+std::int64_t DotTimeUs(int step);
 // A plain wait of `ms` on the keying timeline (the PTT delay).
 void WaitMilliseconds(Program& p, int ms);
 // `count` plain waits of one dot time at `step` on the keying timeline (word gaps).

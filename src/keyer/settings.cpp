@@ -229,9 +229,7 @@ void EditMessages(Program& p) {
     auto& c = p.console;
     if (c.HelpShown) {
         c.HelpShown = 0;
-        ui::ScreenBox(p, 55, 1, 80, 1, 0, 7);
-        s.GotoXY(14, 1);
-        s.Write("Alt+H = Help");
+        ui::RestoreHelpHint(p);
     }
     ui::ScreenBox(p, 55, 1, 80, 20, 7, 0);
     s.Write("  SENDING TEXTs EDITION:");
@@ -298,9 +296,7 @@ void EditMessages(Program& p) {
         throw ProgramExit{1, "Texts.lst: " + platform::ErrorText(error)};
     }
     c.HelpShown = 0;
-    ui::ScreenBox(p, 55, 1, 80, 1, 0, 7);
-    s.GotoXY(14, 1);
-    s.Write("Alt+H = Help");
+    ui::RestoreHelpHint(p);
     c.RightPane = 2;
     scoring::ShowOblasts(p);
     scoring::ShowDupeInfo(p);

@@ -201,7 +201,7 @@ void KeyboardSender(Program& p) {
                     ui::ClearEntry(p);
                     break;
                 case scan::kAltH:
-                    p.Top().ToggleHelp(p, false);
+                    p.Top().ToggleHelp(p);
                     break;
                 case scan::kPgUp:
                 case scan::kPgDn:
@@ -245,7 +245,7 @@ void KeyboardSender(Program& p) {
                     TypeOutboard(p, ' ');
                     break;
                 }
-                const std::int64_t dot = std::int64_t{DotTimeMs(p.setup.SpeedStep)} * 1000;
+                const std::int64_t dot = DotTimeUs(p.setup.SpeedStep);
                 p.clock().SleepUntilUs(p.clock().MonotonicUs() + 6 * dot);
                 break;
             }

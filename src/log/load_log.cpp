@@ -6,7 +6,9 @@
 
 #include "log/log_file.h"
 #include "log/open_log.h"
+#include "log/portable_notes.h"
 #include "log/replay_steps.h"
+#include "log/side_file.h"
 #include "platform/text.h"
 #include "rules/qso_line.h"
 #include "scoring/analysis.h"
@@ -102,6 +104,9 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     ++p.scoring.BandTotals[band].Qsos;
     ++p.scoring.Total.Qsos;
     const std::string call10 = p.entry.CallField.Str();
+    const std::size_t index = p.log.QsoList.size();
+    p.log.Portable.lines.push_back(LearnPortableNote(
+        p, index < state.portableNotes.size() ? state.portableNotes[index] : "", call10));
     if (scoring::IsRussianCall(call10))
         scoring::ScoreReplayedQso(p, call10, number, band);
     else
@@ -149,6 +154,8 @@ void LoadLog(Program& p) {
         throw ProgramExit{1, FileErrorReport("Cannot read", backup, error)};
 
     ReplayState state;
+    state.portableNotes = ReadSideFile(p, p.log.Portable);
+    p.log.Portable.lines.clear();
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
     std::vector<std::string> lines = platform::SplitLines(contents);
@@ -162,6 +169,9 @@ void LoadLog(Program& p) {
         if (p.keyboard().KeyWaiting()) ui::ReadKey(p);
     }
 
+    // The notes go first, matched to the rebuilt log's lines: a note with no line yet is
+    // harmless, a line without its note would be scored otherwise.
+    WriteSideFile(p, p.log.Portable);
     // The whole rebuilt log replaces the old one at once: the log's own name always holds a
     // complete log, the old one until the new one is in place.
     if (int error = p.files().ReplaceAtomic(log, state.newLog))

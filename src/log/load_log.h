@@ -3,6 +3,7 @@
 // log.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/program.h"
 
@@ -18,6 +19,8 @@ struct ReplayState {
     std::string newLog;     // the rebuilt log: header and the replayed lines
     std::string lastCall;   // the call of the last replayed QSO, padded to 10
     bool sentSeen = false;  // a line supplied a sent exchange
+    // The portable notes of the earlier run, one per QSO line (Portable side file).
+    std::vector<std::string> portableNotes;
 };
 
 // Replays one line that passed the QSO-line test: counts, scores and records it and appends

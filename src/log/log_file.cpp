@@ -7,6 +7,7 @@
 #include <string>
 
 #include "log/log_behind.h"
+#include "log/side_file.h"
 #include "platform/text.h"
 #include "rules/bands.h"
 #include "rules/qso_line.h"
@@ -123,6 +124,8 @@ void WriteScoreTable(Program& p) {
     // A log that lacks QSOs (a failed write), or that is no longer under its name, is first
     // made whole from the QSO list, so the trailer describes the file it ends.
     if (int e = CatchUp(p)) EndWithIoError(name, e);
+    for (SideFile* side : SideFiles(p))
+        if (side->stale) WriteSideFile(p, *side);
     if (int e = p.files().AppendSync(name, ScoreTableText(p))) EndWithIoError(name, e);
 }
 

@@ -7,6 +7,8 @@
 
 #include "log/log_behind.h"
 #include "log/log_file.h"
+#include "log/portable_notes.h"
+#include "log/side_file.h"
 #include "rules/bands.h"
 #include "rules/qso_line.h"
 #include "scoring/analysis.h"
@@ -62,6 +64,7 @@ void LogQso(Program& p) {
     if (p.setup.LoggingMode == ui::kOperating) {
         p.scoring.MinuteCounters[p.time.MinuteSlot] += 1;
     }
+    p.scoring.PortableTaught = {};
     if (scoring::IsRussianCall(entry.CallField.View())) {
         scoring::ScoreQso(p);
         entry.CallField.PadTo(kCallWidth);
@@ -85,6 +88,8 @@ void LogQso(Program& p) {
     // made good from it. The alarm and the message tell the operator at once; the marker
     // counts the QSOs the file lacks until it has them.
     log.QsoList.push_back(BuildQsoRecord(f));
+    // What the portable rule learned is on disk before the line that needs it.
+    AppendSideLine(p, log.Portable, PortableNote(p));
     log.Behind += 1;
     if (int error = CatchUp(p)) TellWriteFailure(p, error);
 

@@ -6,6 +6,7 @@
 
 #include "log/load_log.h"
 #include "log/log_file.h"
+#include "log/side_file.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -257,8 +258,14 @@ void OpenLogForSession(Program& p) {
         const std::string backup = LogBaseName(p) + ".bak";
         if (int error = p.files().LinkBackup(name, backup))
             throw ProgramExit{1, FileErrorReport("Cannot keep the backup of", name, error)};
+        for (SideFile* side : SideFiles(p)) BackupSideFile(p, *side, ".bak");
         LoadLog(p);
         return;
+    }
+    // A new log: a side file left from an earlier log of this name no longer belongs to it.
+    for (SideFile* side : SideFiles(p)) {
+        side->lines.clear();
+        WriteSideFile(p, *side);
     }
     if (int error = p.files().ReplaceAtomic(name, LogHeaderText(p)))
         throw ProgramExit{1, FileErrorReport("Cannot write", name, error)};
@@ -290,12 +297,32 @@ void ModePrompt(Program& p) {
     screen.Write(kModeNames[p.setup.Mode == 1 ? 1 : 2]);
 }
 
-void SentNumberPrompt(Program& p) {
+namespace {
+
+void CutSentExchange(Program& p) {
     auto& s = p.setup;
-    auto& screen = p.screen();
     if (s.SentExchange.empty()) s.SentExchange = s.OwnZoneText.Str() + "001";
     if (const std::size_t blank = s.SentExchange.View().find(' '); blank != std::string_view::npos)
         s.SentExchange = s.SentExchange.View().substr(0, blank);
+}
+
+void SettleSentExchange(Program& p) {
+    auto& s = p.setup;
+    s.OwnZoneText = std::string(1, static_cast<char>('0' + s.OwnZone));
+    TakeSentExchange(p, NormaliseSentDigits(s.SentExchange.View(), s.OwnZoneText.View()));
+}
+
+}  // namespace
+
+void KeepSentNumber(Program& p) {
+    CutSentExchange(p);
+    SettleSentExchange(p);
+}
+
+void SentNumberPrompt(Program& p) {
+    auto& s = p.setup;
+    auto& screen = p.screen();
+    CutSentExchange(p);
 
     ui::ScreenBox(p, 5, 15, 38, 15, 0, 7);
     screen.Write("Sent Nr:");
@@ -309,8 +336,7 @@ void SentNumberPrompt(Program& p) {
         if (EditSentKey(p, ui::ReadKey(p), cursor)) break;
     }
 
-    s.OwnZoneText = std::string(1, static_cast<char>('0' + s.OwnZone));
-    TakeSentExchange(p, NormaliseSentDigits(s.SentExchange.View(), s.OwnZoneText.View()));
+    SettleSentExchange(p);
     p.console.LastSentExchange = s.SentExchange.View();
 }
 

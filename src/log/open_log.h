@@ -11,6 +11,9 @@ void LookUpLog(Program& p);
 void OpenLogForSession(Program& p);
 void ModePrompt(Program& p);
 void SentNumberPrompt(Program& p);
+// Where the sent-number prompt does not run: the stored exchange, cut and normalised as the
+// prompt would accept it, gives the own zone and the serial to send.
+void KeepSentNumber(Program& p);
 
 // The digits of a sent exchange with the serial made at least three digits long: no digit gives
 // the zone and "001", one digit d the zone, "00" and d, two or three digits get "00" or "0"

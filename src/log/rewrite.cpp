@@ -7,7 +7,9 @@
 
 #include "log/log_behind.h"
 #include "log/log_file.h"
+#include "log/portable_notes.h"
 #include "log/replay_steps.h"
+#include "log/side_file.h"
 #include "platform/text.h"
 #include "rules/qso_line.h"
 #include "scoring/analysis.h"
@@ -71,6 +73,8 @@ void RewriteLog(Program& p) {
     s.Window(kCounterLeft, kCounterTop, kCounterRight, kCounterBottom);
 
     scoring::FullReset(p);
+    // What the portable rule learned is learned again QSO by QSO, as it was live.
+    scoring::ForgetLearnedExceptions(p);
     const std::string name = LogFileName(p);
     const std::string old = LogBaseName(p) + ".old";
     // The log stays under its own name while ".old" takes a copy of it. With no log file there
@@ -78,16 +82,23 @@ void RewriteLog(Program& p) {
     if (p.files().Exists(name)) {
         if (int error = p.files().LinkBackup(name, old)) EndWithIoError("keeping", old, error);
     }
+    for (SideFile* side : SideFiles(p)) {
+        BackupSideFile(p, *side, ".old");
+        side->lines.resize(p.log.QsoList.size());
+    }
 
     // The whole new log is built in memory and written in one go.
     std::string text = LogHeaderText(p);
     text.reserve(text.size() + p.log.QsoList.size() * kLineWithEnd);
     std::size_t number = 0;
+    auto& notes = p.log.Portable.lines;
     for (std::string& record : p.log.QsoList) {
+        notes[number] = LearnPortableNote(p, notes[number], rules::FieldsOfRecord(record).call);
         text += RewriteRecord(p, record);
         text += "\r\n";
         s.Write(RightAligned(++number, 4) + "\r\n");
     }
+    for (SideFile* side : SideFiles(p)) WriteSideFile(p, *side);
     if (int error = p.files().ReplaceAtomic(name, text)) EndWithIoError("writing", name, error);
     p.log.Behind = 0;
     p.log.WholeLogDue = false;

@@ -5,6 +5,7 @@
 
 #include "log/editor.h"
 #include "log/rewrite.h"
+#include "log/side_file.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 #include "ui/screen.h"
@@ -49,6 +50,7 @@ void DeleteLastQso(Program& p) {
     // A QSO deleted earlier and not restored is given up here.
     p.log.DeletedQso = list.back().substr(0, kKeptLength);
     list.pop_back();
+    for (SideFile* side : SideFiles(p)) DropLastSideLine(*side);
     RewriteAndRedraw(p, list.empty() ? std::string() : SentOf(list.back()));
     scoring::StepSerial(p, -1);
 }
@@ -59,6 +61,7 @@ void UndeleteLastQso(Program& p) {
     kept.swap(p.log.DeletedQso);
     if (kept.empty()) return;
     p.log.QsoList.push_back(kept);
+    for (SideFile* side : SideFiles(p)) RestoreSideLine(*side);
     RewriteAndRedraw(p, SentOf(kept));
     scoring::StepSerial(p, +1);
 }

@@ -62,7 +62,7 @@ bool TimeFieldExtendedKey(Program& p, Key key, TimeEntry& t, bool minute) {
             if (!p.log.QsoList.empty()) {
                 log::EditLog(p);
                 if (minute)
-                    ScreenBox(p, 14, 21, 16, 21, 7, 1);
+                    ScreenBox(p, 14, 21, 15, 21, 7, 1);
                 else
                     c.CycleEnd = 2;
             }
@@ -71,7 +71,7 @@ bool TimeFieldExtendedKey(Program& p, Key key, TimeEntry& t, bool minute) {
             ToggleOblasts(p);
             return true;
         case scan::kAltH:
-            ToggleHelp(p, true);
+            ToggleHelp(p);
             return true;
         case scan::kPgUp:
         case scan::kPgDn:
@@ -165,8 +165,11 @@ void EditMinute(Program& p, TimeEntry& t) {
     t.done = false;
     t.cursor = static_cast<int>(minute.size()) + 1;
     while (!t.done && t.minuteField && p.console.CycleEnd <= 1) {
+        // Two cells are cleared, not the window: its third cell is the clock's second colon.
         p.screen().Window(14, 21, 16, 21);
-        p.screen().ClrScr();
+        p.screen().GotoXY(1, 1);
+        p.screen().Write("  ");
+        p.screen().GotoXY(1, 1);
         p.screen().Write(minute.View());
         p.screen().GotoXY(t.cursor, 1);
         Key key = ReadKey(p);

@@ -11,15 +11,6 @@ namespace kelp::operating {
 
 using ui::Key;
 
-namespace {
-
-void WriteHelpHint(Program& p) {
-    p.screen().GotoXY(68 - 55 + 1, 1);
-    p.screen().Write("Alt+H = Help");
-}
-
-}  // namespace
-
 void ShowHelp(Program& p) {
     auto& s = p.screen();
     ScreenBox(p, 56, 1, 80, 1, 0, 14);
@@ -48,8 +39,7 @@ bool AskNewPeriod(Program& p) {
 
 void CloseHelp(Program& p, bool forOblastKey) {
     p.console.HelpShown = 0;
-    ScreenBox(p, 55, 1, 80, 1, 0, 7);
-    WriteHelpHint(p);
+    RestoreHelpHint(p);
     if (forOblastKey) ScreenBox(p, 55, 15, 80, 19, 1, 1);
 }
 
@@ -63,12 +53,11 @@ void PageHelp(Program& p, bool down) {
     ShowHelp(p);
 }
 
-void ToggleHelp(Program& p, bool firstFormOnClose) {
+void ToggleHelp(Program& p) {
     auto& c = p.console;
     if (c.HelpShown) {
         c.HelpShown = 0;
-        ScreenBox(p, 55, 1, 80, 1, 0, 7);
-        if (firstFormOnClose) WriteHelpHint(p);
+        RestoreHelpHint(p);
         if (c.RightPane == 1) {
             c.RightPane = 2;
             scoring::ShowOblasts(p);

@@ -6,8 +6,8 @@ namespace kelp::operating {
 
 void ShowHelp(Program& p);
 bool AskNewPeriod(Program& p);
-// Alt+H: help on or off. `firstFormOnClose`: the time editors close it with the first form.
-void ToggleHelp(Program& p, bool firstFormOnClose);
+// Alt+H: help on or off; closing it restores the title row.
+void ToggleHelp(Program& p);
 // Alt+O: the oblast list on or off.
 void ToggleOblasts(Program& p);
 // Closing the help from another key (Alt+O, Alt+T, Alt+D, the time editors): the hint comes

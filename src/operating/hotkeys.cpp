@@ -303,7 +303,7 @@ const KeyRow kExtendedKeys[] = {
     {scan::kAltA, scan::kAltA, CwOperating, keyer::EditAutoCqPause},
     {scan::kAltS, scan::kAltS, CwOperating, keyer::EditSpeed},
     {scan::kAltD, scan::kAltD, Always, AltDKey},
-    {scan::kAltH, scan::kAltH, Always, [](Program& p) { ToggleHelp(p, false); }},
+    {scan::kAltH, scan::kAltH, Always, [](Program& p) { ToggleHelp(p); }},
     {scan::kAltJ, scan::kAltJ, Always, [](Program& p) { scoring::StepSerial(p, +1); }},
     {scan::kCtrlPgUp, scan::kCtrlPgUp, Always, [](Program& p) { scoring::StepSerial(p, +1); }},
     {scan::kCtrlPgDn, scan::kCtrlPgDn, Always, [](Program& p) { scoring::StepSerial(p, -1); }},
@@ -354,10 +354,13 @@ void HandleKey(Program& p) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
         if (c.CycleEnd > 0) return;
-        // A log file behind the QSO list is tried again each second while no key comes.
+        // A log file behind the QSO list is tried again each second while no key comes. A tick
+        // that ends the cycle (Y to the NEW PERIOD question) ends it before the next key is
+        // read: read here, that key would go into the entry line that the new cycle clears.
         do {
             log::RetryEachSecond(p);
             ClockTick(p);
+            if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));
         c.StopSending = 0;
     } else {

@@ -43,7 +43,13 @@ void RunSetupStep(Program& p) {
             if (p.setup.OwnCall.View() != remembered) p.setup.SentExchange.Clear();
             log::LookUpLog(p);
             if (s.KnownItems < 5) s.SetupStep = 2;
-            if (s.SetupStep < 20) scoring::AskOwnZone(p);
+            // The shortcut skips the own-zone prompt, not the points of the stored own zone:
+            // they must be in place before the log is replayed.
+            if (s.SetupStep < 20) {
+                scoring::AskOwnZone(p);
+            } else {
+                scoring::LoadPoints(p);
+            }
             break;
         }
         case 2:
@@ -110,7 +116,11 @@ void RunSetup(Program& p) {
     if (s.SetupStep == 20 && p.setup.CategoryText.empty()) setup::FillEntryTexts(p);
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
-    if (s.SetupStep < 20 || p.setup.SentExchange.empty()) log::SentNumberPrompt(p);
+    if (s.SetupStep < 20 || p.setup.SentExchange.empty()) {
+        log::SentNumberPrompt(p);
+    } else {
+        log::KeepSentNumber(p);
+    }
     keyer::SetUpCwPort(p);
     keyer::SetUpOutboard(p);
 }

@@ -37,8 +37,8 @@ void DrawMainScreen(Program& p, std::string_view title, int loggingMode) {
     s.GotoXY(kTitleColumn, 1);
     s.Write(title.substr(0, std::min<std::size_t>(64, 80 - kTitleColumn)));
     s.TextColor(7);
-    s.GotoXY(68, 1);
-    s.Write("Alt+H = HELP");
+    s.GotoXY(ui::kHelpHintColumn, 1);
+    s.Write(ui::kHelpHint);
 
     s.Window(2, 2, 80, 22);
     s.TextBackground(1);

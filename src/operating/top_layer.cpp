@@ -11,9 +11,7 @@ namespace {
 class Services final : public ui::TopLayer {
   public:
     void ClockTick(Program& p) const override { operating::ClockTick(p); }
-    void ToggleHelp(Program& p, bool firstFormOnClose) const override {
-        operating::ToggleHelp(p, firstFormOnClose);
-    }
+    void ToggleHelp(Program& p) const override { operating::ToggleHelp(p); }
     void PageHelp(Program& p, bool down) const override { operating::PageHelp(p, down); }
     void ConfirmQuit(Program& p) const override { setup::ConfirmQuit(p); }
 };

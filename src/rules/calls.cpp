@@ -128,7 +128,6 @@ std::string OblastTableRow(int digit) {
 CallExceptions ParseExceptions(std::string_view text) {
     CallExceptions list;
     for (const std::string& line : platform::SplitLines(text)) {
-        if (list.size() >= kMaxCallExceptions) break;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         CallException entry;
@@ -166,10 +165,11 @@ std::optional<std::uint8_t> LookUpException(std::span<const CallException> excep
 }
 
 void AppendException(CallExceptions& list, std::string_view call, std::uint8_t oblast) {
-    if (list.size() >= kMaxCallExceptions) return;
     CallException entry;
     entry.call = CallPart(call);
     entry.oblast = oblast;
+    for (const CallException& held : list)
+        if (held.call.View() == entry.call.View() && held.oblast == oblast) return;
     list.push_back(entry);
 }
 
@@ -193,9 +193,10 @@ std::uint8_t ZoneOfOblast(int oblast) {
 }
 
 // The portable rule: home call, "/", the area digit d where the station works and the first
-// suffix letter L of the oblast there. The call is cut behind d and, while there is room, the
-// cut form is learned with the oblast the QSO got, so that later QSOs entered as home call and
-// "/d" alone get that oblast too. Nothing checks for an equal entry: the first match wins.
+// suffix letter L of the oblast there. The call is cut behind d and the cut form is learned
+// with the oblast the QSO got, so that later QSOs entered as home call and "/d" alone get that
+// oblast too. The list has no ceiling, so a station taught late in the contest is learned as
+// well as the first; an equal entry is not appended twice.
 std::string ApplyPortableForm(CallExceptions& exceptions, std::string_view call10,
                               std::uint8_t oblast) {
     const std::string call = Padded(call10);

@@ -15,8 +15,8 @@ namespace kelp::rules {
 // Oblast numbers: 1..89 an oblast, 0 a blank cell of the table, 90 not determined.
 constexpr std::uint8_t kNoOblast = 0;
 constexpr std::uint8_t kOblastUnknown = 90;
-// The exceptions list holds the entries of Exceptions.lst and the learned ones together.
-constexpr std::size_t kMaxCallExceptions = 25;
+// The exceptions list holds every entry of Exceptions.lst and, behind them, the ones the
+// portable rule learned; neither has a ceiling, so no station's entry is ever dropped.
 
 // A call (or the beginning of calls) whose oblast is known in advance or was learned.
 struct CallException {
@@ -46,7 +46,7 @@ std::string_view OblastCode(int oblast);
 // The oblast of the first exception the call begins with.
 std::optional<std::uint8_t> LookUpException(std::span<const CallException> exceptions,
                                             std::string_view call);
-// Appends an exception; nothing happens when 25 entries are in use.
+// Appends an exception, unless an equal one (the same call and oblast) is held already.
 void AppendException(CallExceptions& exceptions, std::string_view call, std::uint8_t oblast);
 
 }  // namespace kelp::rules

@@ -24,6 +24,7 @@ void BuildOblastTables(Program& p) {
 void LoadExceptions(Program& p) {
     auto& list = p.scoring.CallExceptions;
     list.clear();
+    p.scoring.FileExceptions = 0;
     std::string contents;
     const int error = p.files().ReadAll(std::string(kExceptionsFile), contents);
     if (error == ENOENT) return;
@@ -32,6 +33,7 @@ void LoadExceptions(Program& p) {
                                  std::string(kExceptionsFile) + ": " + platform::ErrorText(error)};
     }
     list = rules::ParseExceptions(contents);
+    p.scoring.FileExceptions = list.size();
 }
 
 std::uint8_t OblastOfCall(const Program& p, std::string_view call) {
@@ -61,6 +63,11 @@ std::optional<std::uint8_t> LookUpException(const Program& p, std::string_view c
 
 void AppendException(Program& p, std::string_view call, std::uint8_t oblast) {
     rules::AppendException(p.scoring.CallExceptions, call, oblast);
+}
+
+void ForgetLearnedExceptions(Program& p) {
+    auto& list = p.scoring.CallExceptions;
+    if (list.size() > p.scoring.FileExceptions) list.resize(p.scoring.FileExceptions);
 }
 
 }  // namespace kelp::scoring

@@ -13,7 +13,6 @@ namespace kelp::scoring {
 
 // The pure rules, under the names the program has always used for them.
 using rules::IsRussianCall;
-using rules::kMaxCallExceptions;
 using rules::kNoOblast;
 using rules::kOblastUnknown;
 using rules::OblastAt;
@@ -33,7 +32,9 @@ void AnalyseCall(Program& p);
 std::string ApplyPortableForm(Program& p, std::string_view call10, std::uint8_t oblast);
 // The oblast of the first exception the call begins with.
 std::optional<std::uint8_t> LookUpException(const Program& p, std::string_view call);
-// Appends an exception; nothing happens when 25 entries are in use.
+// Appends an exception, unless an equal one (the same call and oblast) is held already.
 void AppendException(Program& p, std::string_view call, std::uint8_t oblast);
+// Back to the entries of Exceptions.lst: what the portable rule learned is forgotten.
+void ForgetLearnedExceptions(Program& p);
 
 }  // namespace kelp::scoring

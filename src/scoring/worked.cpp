@@ -100,6 +100,7 @@ bool FindWorked(const Program& p, std::string_view call10, std::size_t& position
 // the record is looked up again under the shortened call, so a station worked on another band
 // keeps its one record and earns no second QRA award.
 void ScoreQso(Program& p) {
+    p.scoring.PortableTaught = {};
     const int band = p.setup.Band;
     const std::string key = PaddedTo(p.entry.CallField.View(), kCallLength);
     if (rules::IsDupeOnBand(p.scoring, key, band)) {
@@ -118,6 +119,11 @@ void ScoreQso(Program& p) {
     if (rules::AwardZone(p.scoring, band, p.entry.NumberField.View(), points)) ShowRfZones(p);
     p.entry.CallField = ApplyPortableForm(p, key, p.entry.CallOblast);
     p.entry.CallField.PadTo(kCallLength);
+    if (p.entry.CallField.View() != key) {
+        const std::string_view cut = p.entry.CallField.View();
+        p.scoring.PortableTaught.call = cut.substr(0, cut.find(' '));
+        p.scoring.PortableTaught.oblast = p.entry.CallOblast;
+    }
     rules::AwardQra(p.scoring, band, rules::EnterWorked(p.scoring, p.entry.CallField.View(), band),
                     points);
 }

@@ -14,6 +14,7 @@ struct KeyerState {
     std::uint8_t LineIdle = 0, LinePtt = 0x02, LineKeyDown = 0x03;
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
     bool PttHeld = false;                        // the line is not idle (PTT held, or the key down)
+    std::int64_t PttRaisedUs = 0;  // when the line last left idle (monotonic microseconds)
     std::uint8_t KeyboardSenderOn = 0;
 
     // Morse keying and message sending.

@@ -11,6 +11,16 @@
 
 namespace kelp::ui {
 
+// A side file: a file beside the log, "<base>.<extension>", holding what a QSO line has no
+// column for, one line per QSO line of the log in the same order ("" where a QSO has nothing
+// to keep). `lines` runs parallel to the QSO list.
+struct SideFile {
+    std::string extension;
+    std::vector<std::string> lines;
+    std::string deleted;  // the line of the QSO kept for undelete
+    bool stale = false;   // a write failed: the next one writes the file whole
+};
+
 struct LogState {
     // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
     std::vector<std::string> QsoList;
@@ -25,6 +35,8 @@ struct LogState {
     // makes it good, never an append.
     bool WholeLogDue = false;
     std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
+    // What the portable rule learned with each QSO ("<cut call> <oblast>"), in "<base>.prt".
+    SideFile Portable{"prt", {}, {}, false};
 
     std::size_t QsoCount() const { return QsoList.size(); }
 };

@@ -22,7 +22,12 @@ struct PaneGeometry {
 struct ScoringState : rules::WorkedState {
     std::array<std::string, 10> OblastTable;     // one 52-character row per call-area digit
     std::array<BoundedText<2>, 90> OblastCodes;  // index 1..89
-    rules::CallExceptions CallExceptions;        // at most 25
+    // The entries of Exceptions.lst, then the learned ones.
+    rules::CallExceptions CallExceptions;
+    std::size_t FileExceptions = 0;  // how many of them came from Exceptions.lst
+    // What the portable rule taught while the last QSO was scored live (an empty call when it
+    // taught nothing): the log keeps it beside the QSO's line.
+    rules::CallException PortableTaught;
     PaneGeometry Pane;
     std::array<std::uint8_t, 11> MinuteCounters{};  // index 1..10 by MinuteSlot
     std::uint16_t Rate = 0;

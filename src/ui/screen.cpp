@@ -9,6 +9,9 @@ namespace kelp::ui {
 
 namespace {
 
+// The left edge of the right-hand pane, below the help hint.
+constexpr int kRightPaneLeft = 55;
+
 // Code page 437 line characters.
 constexpr char kTopLeftDouble = static_cast<char>(201);      // ╔
 constexpr char kHorizontalDouble = static_cast<char>(205);   // ═
@@ -131,6 +134,12 @@ void AlarmBeep(Program& p, bool waitForKey) {
         ResetScreen(p);
         throw ProgramExit{0, {}};
     }
+}
+
+void RestoreHelpHint(Program& p) {
+    ScreenBox(p, kRightPaneLeft, 1, 80, 1, 0, 7);
+    p.screen().GotoXY(kHelpHintColumn - kRightPaneLeft + 1, 1);
+    p.screen().Write(kHelpHint);
 }
 
 void RestorePromptLine(Program& p) {

@@ -23,6 +23,12 @@ void DrawFunctionKeyBar(Program& p, bool show);
 void Tone(Program& p, int hz, int ms);
 // The "113311" pattern; with waitForKey it then reads one key, and Alt+X ends the program.
 void AlarmBeep(Program& p, bool waitForKey);
+// The help hint at the right end of the title row, as the main screen draws it.
+constexpr std::string_view kHelpHint = "Alt+H = HELP";
+constexpr int kHelpHintColumn = 68;
+// Puts the title row's right end back as the main screen drew it, where the help's paging hint
+// or the message editor's title stood.
+void RestoreHelpHint(Program& p);
 // Restores the log frame's bottom line under a prompt on row 22 (columns 7..57), then leaves
 // the resting colours (blue on light grey).
 void RestorePromptLine(Program& p);

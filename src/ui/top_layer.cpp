@@ -7,7 +7,7 @@ namespace {
 class Nothing final : public TopLayer {
   public:
     void ClockTick(Program&) const override {}
-    void ToggleHelp(Program&, bool) const override {}
+    void ToggleHelp(Program&) const override {}
     void PageHelp(Program&, bool) const override {}
     void ConfirmQuit(Program&) const override {}
 };

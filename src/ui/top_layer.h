@@ -13,7 +13,7 @@ class TopLayer {
   public:
     virtual void ClockTick(Program& p) const = 0;
     // Alt+H: the help pane on or off; PgUp and PgDn page it while it is shown.
-    virtual void ToggleHelp(Program& p, bool firstFormOnClose) const = 0;
+    virtual void ToggleHelp(Program& p) const = 0;
     virtual void PageHelp(Program& p, bool down) const = 0;
     // The quit question; returns only when the operator declines.
     virtual void ConfirmQuit(Program& p) const = 0;

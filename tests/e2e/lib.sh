@@ -270,3 +270,23 @@ e2e_expect_terminal_restored() {
     e2e_keys Enter
     e2e_wait_text "icrnl opost isig icanon echo"
 }
+
+# The recording keying line (line_recorder.cpp, built beside kelp): e2e_start_recorded starts
+# kelp with COM1 on a plain file whose line changes go to $LINE_LOG, one
+# "<microseconds> <DTR> <RTS>" per change.
+e2e_start_recorded() {
+    local recorder
+    recorder=$(dirname "$KELP")/tests/e2e/e2e_line_recorder.so
+    [ -f "$recorder" ] || { echo "SKIP: no line recorder at $recorder"; exit 77; }
+    LINE_LOG=$SCRATCH/line.txt
+    : >"$SCRATCH/com1"
+    : >"$LINE_LOG"
+    e2e_start "$SCRATCH" "env LD_PRELOAD=$recorder ASAN_OPTIONS=verify_asan_link_order=0 \
+        KELP_COM1=$SCRATCH/com1 KELP_LINE_DEVICE=$SCRATCH/com1 KELP_LINE_LOG=$LINE_LOG $KELP"
+}
+# Whether the recorded key is up again after at least N key-downs; with a second argument,
+# whether PTT has dropped too.
+_e2e_line_up_after() {
+    awk -v n="$1" -v idle="${2:-}" '$2 == 1 && last != 1 { downs++ } { last = $2; ptt = $3 }
+        END { exit !(downs >= n && last == 0 && (idle == "" || ptt == 0)) }' "$LINE_LOG"
+}

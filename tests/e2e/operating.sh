@@ -74,6 +74,8 @@ e2e_new_server
 e2e_start
 e2e_wait_text "CTRL+ENTER for previous setup"
 e2e_step C-j
+e2e_wait_text "Points.lst"
+e2e_type y
 e2e_wait_for "the main screen" _e2e_row_has 1 "Alt+H = HELP"
 e2e_wait_row 20 "RK3AA"
 e2e_wait_row 25 "LYNX"

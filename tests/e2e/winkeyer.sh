@@ -58,6 +58,11 @@ e2e_new_server
 e2e_start
 e2e_wait_text "CTRL+ENTER for previous setup"
 e2e_step C-j
+# Past the questions the previous setup still asks (no Points.lst, a new period).
+for _ in 1 2 3 4 5; do
+    _e2e_row_has 22 "Winkeyer sender:" && ! _e2e_has_text "(Y/N)" && break
+    if _e2e_has_text "NEW PERIOD"; then e2e_step n; elif _e2e_has_text "(Y/N)"; then e2e_step y; else e2e_settle; fi
+done
 e2e_wait_for "the main screen" _e2e_row_has 22 "Winkeyer sender:"
 e2e_wait_for "the second host open" _count_is "open" 2
 kill -TERM "$(e2e_kelp_pid)"

@@ -44,9 +44,10 @@ TEST_F(CwKeys, EqualsQueuesTuWithALeadingSpaceAndLogs) {
     Press();
     EXPECT_EQ(Keyed(), "TU");
     EXPECT_EQ(p().console.CycleEnd, 3);
-    // The queued message starts with a space: two dot times before the first element.
+    // The queued message starts with the PTT delay and a space: two dot times before the
+    // first element.
     ASSERT_GE(t.fake.port.events.size(), 2u);
-    EXPECT_GE(t.fake.port.events[1].us - before, 2 * 96000);
+    EXPECT_GE(t.fake.port.events[1].us - before, 25'000 + 2 * 60'000);
 }
 
 TEST_F(CwKeys, MinusThatLogsSwitchesOrcaToSearch) {

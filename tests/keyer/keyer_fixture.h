@@ -14,6 +14,11 @@
 
 namespace kelp::testing {
 
+// The dot of `wpm` words per minute by PARIS, in microseconds: 1200 / WpM ms.
+constexpr std::int64_t Paris(int wpm) {
+    return (1'200'000 + wpm / 2) / wpm;
+}
+
 // Serial line values.
 constexpr std::uint8_t kIdle = 0x00, kPtt = 0x02, kDown = 0x03;
 

@@ -33,7 +33,7 @@ TEST_F(KeysWhileSending, FunctionKeyQueuesItsSlotAndPttStaysOn) {
     EXPECT_EQ(t.fake.port.events.back().value, kIdle);
     const auto elements = KeyedElements(t.fake.port.events, kDown);
     // "CQ" ends, then PTT (25 ms) and a 2-dot space before the T.
-    EXPECT_DOUBLE_EQ(elements[8].downUs / 1000.0, firstEnd + 25 + 192);
+    EXPECT_DOUBLE_EQ(elements[8].downUs / 1000.0, firstEnd + 25 + 120);
 }
 
 TEST_F(KeysWhileSending, TheLastQueuedKeyWins) {
@@ -72,12 +72,12 @@ TEST_F(KeysWhileSending, QueueingKeys) {
 }
 
 TEST_F(KeysWhileSending, EscStopsAtTheEndOfTheElementAndDropsPtt) {
-    t.keys().At(150).Key(keys::kEsc);
+    t.keys().At(100).Key(keys::kEsc);
     keyer::SendMessage(p(), "OOO", true);
-    // PTT at 0, the first dash from 25 ms; Esc is seen at 25 + 192: silence there, the dash
-    // ends at 25 + 288, one gap, then the line goes idle.
-    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {313, kPtt}, {409, kIdle}}));
-    EXPECT_EQ(Tones(), (Seq{{25, 588}, {217, 0}, {313, 0}, {409, 0}}));
+    // PTT at 0, the first dash from 25 ms; Esc is seen at 25 + 120: silence there, the dash
+    // ends at 25 + 180, one gap, then the line goes idle.
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {205, kPtt}, {265, kIdle}}));
+    EXPECT_EQ(Tones(), (Seq{{25, 588}, {145, 0}, {205, 0}, {265, 0}}));
 }
 
 TEST_F(KeysWhileSending, TypedLettersGoIntoTheCallField) {

@@ -119,8 +119,8 @@ using SendMessage = KeyerTest;
 
 TEST_F(SendMessage, RaisesPttWaitsTheDelayKeysAndDropsTheLine) {
     keyer::SendMessage(p(), "E", true);
-    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {121, kPtt}, {409, kIdle}}));
-    EXPECT_EQ(Tones(), (Seq{{25, 588}, {121, 0}, {409, 0}}));
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25, kDown}, {85, kPtt}, {265, kIdle}}));
+    EXPECT_EQ(Tones(), (Seq{{25, 588}, {85, 0}, {265, 0}}));
 }
 
 TEST_F(SendMessage, MacrosAndSubstitutes) {
@@ -172,7 +172,7 @@ TEST_F(SendMessage, SpeedOfEachWord) {
         int speedStep;
         bool halfBaud;
         bool queued;  // sent by ProcessPendingMessages (a leading space)
-        std::vector<std::pair<std::string, int>> words;  // text, dot ms
+        std::vector<std::pair<std::string, std::int64_t>> words;  // text, dot us
     };
     const Case cases[] = {
         {"queued with half baud: the word fast, the call at the set speed",
@@ -180,34 +180,44 @@ TEST_F(SendMessage, SpeedOfEachWord) {
          16,
          true,
          true,
-         {{"TU", 39}, {"UA9XX", 96}}},
+         {{"TU", Paris(32)}, {"UA9XX", Paris(20)}}},
         {"from an F key with half baud: the first word at the set speed",
          "TU TU $",
          16,
          true,
          false,
-         {{"TU", 96}, {"TU", 39}, {"UA9XX", 96}}},
-        {"half baud from step 3 stops at step 1", " TU", 3, true, false, {{"TU", 17}}},
+         {{"TU", Paris(20)}, {"TU", Paris(32)}, {"UA9XX", Paris(20)}}},
+        {"half baud from step 3 stops at step 1", " TU", 3, true, false, {{"TU", Paris(50)}}},
         {"+ makes the call six steps faster",
          "TU +$",
          16,
          false,
          false,
-         {{"TU", 96}, {"UA9XX", 39}}},
-        {"+ at step 5 gives step 1", "TU +$", 5, false, false, {{"TU", 22}, {"UA9XX", 17}}},
-        {"- at step 22 gives step 25", "TU -$", 22, false, false, {{"TU", 189}, {"UA9XX", 250}}},
+         {{"TU", Paris(20)}, {"UA9XX", Paris(32)}}},
+        {"+ at step 5 gives step 1",
+         "TU +$",
+         5,
+         false,
+         false,
+         {{"TU", Paris(42)}, {"UA9XX", Paris(50)}}},
+        {"- at step 22 gives step 25",
+         "TU -$",
+         22,
+         false,
+         false,
+         {{"TU", Paris(9)}, {"UA9XX", Paris(6)}}},
         {"- lasts to the next space",
          "TU -UA -UA US",
          10,
          false,
          false,
-         {{"TU", 39}, {"UA", 96}, {"UA", 96}, {"US", 39}}},
+         {{"TU", Paris(32)}, {"UA", Paris(20)}, {"UA", Paris(20)}, {"US", Paris(32)}}},
         {"# after a space returns to the set speed",
          "+UR #",
          16,
          false,
          false,
-         {{"UR", 39}, {"2T91", 96}}},
+         {{"UR", Paris(32)}, {"2T91", Paris(20)}}},
     };
     for (const Case& c : cases) {
         Clear();
@@ -226,7 +236,7 @@ TEST_F(SendMessage, SpeedOfEachWord) {
         ASSERT_EQ(words.size(), c.words.size()) << c.name << ": " << Keyed();
         for (std::size_t i = 0; i < words.size(); ++i) {
             EXPECT_EQ(words[i].text, c.words[i].first) << c.name;
-            EXPECT_EQ(words[i].dotUs, c.words[i].second * 1000) << c.name << ": " << words[i].text;
+            EXPECT_EQ(words[i].dotUs, c.words[i].second) << c.name << ": " << words[i].text;
             EXPECT_TRUE(words[i].exact) << c.name << ": " << words[i].text;
         }
     }
@@ -237,7 +247,7 @@ TEST_F(SendMessage, WordGapIsTwoMoreDotsAtTheSetSpeed) {
     keyer::SendMessage(p(), "E E", true);
     // E, its 3-dot gap, the space's 2 dots, then E.
     EXPECT_EQ(Line(),
-              (Seq{{0, kPtt}, {25, kDown}, {121, kPtt}, {601, kDown}, {697, kPtt}, {985, kIdle}}));
+              (Seq{{0, kPtt}, {25, kDown}, {85, kPtt}, {385, kDown}, {445, kPtt}, {625, kIdle}}));
 }
 
 TEST_F(SendMessage, NothingWithoutCwOperatingOrText) {
@@ -267,7 +277,7 @@ TEST_F(SendMessage, EmptySlotSendsNothingButQueuedItIsASpace) {
     EXPECT_TRUE(t.fake.port.events.empty());
     p().console.PendingCommand = 7;
     keyer::ProcessPendingMessages(p());
-    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25 + 192, kIdle}}));
+    EXPECT_EQ(Line(), (Seq{{0, kPtt}, {25 + 120, kIdle}}));
 }
 
 TEST_F(SendMessage, ModeSwitchingByContent) {

@@ -31,32 +31,49 @@ TEST(MorseTable, HoldsExactlyTheGivenPatterns) {
     }
 }
 
-TEST(SpeedTable, StepsHaveTheirDotTimesAndLabels) {
+// Each step keys the speed its label shows, by PARIS: a dot of 1200 / WpM ms, to the
+// microsecond.
+TEST(SpeedTable, StepsKeyTheSpeedTheirLabelsShow) {
     struct Case {
-        int step, dotMs;
+        int step;
+        std::int64_t dotUs;
         const char* label;
     };
-    for (const Case& c : {Case{1, 17, "50"}, Case{5, 22, "42"}, Case{10, 39, "32"},
-                          Case{16, 96, "20"}, Case{22, 189, "9"}, Case{25, 250, "6"}}) {
-        EXPECT_EQ(keyer::DotTimeMs(c.step), c.dotMs) << c.step;
+    for (const Case& c : {Case{1, 24'000, "50"}, Case{5, 28'571, "42"}, Case{8, 33'333, "36"},
+                          Case{10, 37'500, "32"}, Case{16, 60'000, "20"}, Case{22, 133'333, "9"},
+                          Case{24, 171'429, "7"}, Case{25, 200'000, "6"}}) {
+        EXPECT_EQ(keyer::DotTimeUs(c.step), c.dotUs) << c.step;
         EXPECT_EQ(keyer::WpmLabel(c.step), c.label) << c.step;
     }
+    for (int step = 1; step <= 25; ++step) {
+        const int wpm = std::stoi(std::string(keyer::WpmLabel(step)));
+        EXPECT_NEAR(static_cast<double>(keyer::DotTimeUs(step)), 1'200'000.0 / wpm, 0.5) << step;
+    }
+    EXPECT_EQ(keyer::DotTimeUs(0), 24'000) << "the nearest end";
+    EXPECT_EQ(keyer::DotTimeUs(26), 200'000);
     EXPECT_EQ(keyer::WpmLabel(0), "");
     EXPECT_EQ(keyer::WpmLabel(26), "");
 }
 
-using KeyMessageCharacter = KeyerTest;
+// The callers raise PTT before they key a character: here it has been held for a second.
+struct KeyMessageCharacter : KeyerTest {
+    KeyMessageCharacter() {
+        keyer::SetLine(p(), p().keyer.LinePtt);
+        p().keyer.PttRaisedUs = -1'000'000;
+        Clear();
+    }
+};
 
 TEST_F(KeyMessageCharacter, EAtStep16IsOneDotAndAThreeDotGap) {
-    std::uint8_t step = 16;
+    std::uint8_t step = 16;  // 20 WpM: 60 ms dots
     keyer::KeyMessageCharacter(p(), 'E', step, true);
-    EXPECT_EQ(Line(), (Seq{{0, kDown}, {96, kPtt}}));
-    EXPECT_EQ(Tones(), (Seq{{0, 588}, {96, 0}}));
-    EXPECT_EQ(NowUs(), 384'000);
+    EXPECT_EQ(Line(), (Seq{{0, kDown}, {60, kPtt}}));
+    EXPECT_EQ(Tones(), (Seq{{0, 588}, {60, 0}}));
+    EXPECT_EQ(NowUs(), 240'000);
 }
 
 TEST_F(KeyMessageCharacter, ClockTicksAfterTheLastElementBeforeTheLastTwoDots) {
-    // 12:00:00.900: the tick at 0.900 + 0.192 s shows second 01; one at the start would not.
+    // 12:00:00.900: the tick at 0.900 + 0.120 s shows second 01; one at the start would not.
     t.fake.clock.AdvanceMs(900);
     p().time.LastSecond = 0;
     std::uint8_t step = 16;
@@ -73,14 +90,14 @@ TEST_F(KeyMessageCharacter, QuestionMarkIsSixElements) {
     EXPECT_TRUE(words[0].exact);
     EXPECT_EQ(KeyedElements(t.fake.port.events, kDown).size(), 6u);
     // dot dot dash dash dot dot, each followed by one dot time, then two more.
-    EXPECT_EQ(NowUs(), (1 + 1 + 3 + 3 + 1 + 1 + 6 + 2) * 96'000);
+    EXPECT_EQ(NowUs(), (1 + 1 + 3 + 3 + 1 + 1 + 6 + 2) * 60'000);
 }
 
 TEST_F(KeyMessageCharacter, ColonKeysNothingButWaitsTwoDots) {
     std::uint8_t step = 16;
     keyer::KeyMessageCharacter(p(), ':', step, true);
     EXPECT_TRUE(t.fake.port.events.empty());
-    EXPECT_EQ(NowUs(), 192'000);
+    EXPECT_EQ(NowUs(), 120'000);
 }
 
 TEST_F(KeyMessageCharacter, CharactersOutsideTheTableCostNothingInBothForms) {
@@ -100,7 +117,8 @@ TEST_F(KeyMessageCharacter, SpeedChangedDuringTheCharacterTakesEffectAtTheNextWa
     keyer::KeyMessageCharacter(p(), 'T', p().keyer.MessageStep, true);
     EXPECT_EQ(p().setup.SpeedStep, 15);
     EXPECT_EQ(p().keyer.MessageStep, 15);
-    EXPECT_EQ(Line(), (Seq{{0, kDown}, {96 + 84 + 84, kPtt}}));
+    // 60 ms, then two dots of 22 WpM (54.545 ms).
+    EXPECT_EQ(Line(), (Seq{{0, kDown}, {169.09, kPtt}}));
     EXPECT_EQ(t.Text(73, 22, 6), "22 WpM");
 }
 
@@ -131,30 +149,30 @@ TEST_F(KeyMessageCharacter, KeyHandlingBetweenWaitsDoesNotStretchTheElements) {
     std::uint8_t step = 16;
     for (char c : std::string("PARIS")) keyer::KeyMessageCharacter(q, c, step, true);
     EXPECT_EQ(Keyed(), "PARIS");
-    // Every edge is written at most one keyboard look after its place on the 96 ms grid, and
+    // Every edge is written at most one keyboard look after its place on the 60 ms grid, and
     // the lateness does not add up: PARIS with its gaps is 46 dot times.
-    for (const auto& e : t.fake.port.events) EXPECT_LT(e.us % 96'000, 500) << e.us;
-    EXPECT_GE(NowUs(), 46 * 96'000);
-    EXPECT_LT(NowUs(), 46 * 96'000 + 1000);
+    for (const auto& e : t.fake.port.events) EXPECT_LT(e.us % 60'000, 500) << e.us;
+    EXPECT_GE(NowUs(), 46 * 60'000);
+    EXPECT_LT(NowUs(), 46 * 60'000 + 1000);
 }
 
 TEST_F(KeyMessageCharacter, EscStopsAtTheEndOfTheElementAndSilencesAtOnce) {
-    t.keys().At(150).Key(keys::kEsc);
+    t.keys().At(100).Key(keys::kEsc);
     std::uint8_t step = 16;
     keyer::KeyMessageCharacter(p(), 'O', step, true);
-    // The Esc is seen after the second dot time of the first dash (192 ms): the tone stops
-    // there, the dash ends at 288 ms, one gap follows, and nothing more is keyed.
-    EXPECT_EQ(Line(), (Seq{{0, kDown}, {288, kPtt}}));
-    EXPECT_EQ(Tones(), (Seq{{0, 588}, {192, 0}, {288, 0}}));
-    EXPECT_EQ(NowUs(), 384'000);
+    // The Esc is seen after the second dot time of the first dash (120 ms): the tone stops
+    // there, the dash ends at 180 ms, one gap follows, and nothing more is keyed.
+    EXPECT_EQ(Line(), (Seq{{0, kDown}, {180, kPtt}}));
+    EXPECT_EQ(Tones(), (Seq{{0, 588}, {120, 0}, {180, 0}}));
+    EXPECT_EQ(NowUs(), 240'000);
     EXPECT_EQ(p().console.StopSending, 1);
 }
 
 TEST_F(KeyMessageCharacter, TypedFormKeysStraightThroughWithoutLookingAtKeys) {
     t.keys().At(0).Key(keys::kEsc);
     keyer::KeyTypedCharacter(p(), 'A');
-    EXPECT_EQ(Line(), (Seq{{0, kDown}, {96, kPtt}, {192, kDown}, {480, kPtt}}));
-    EXPECT_EQ(NowUs(), 480'000 + 96'000 + 192'000);
+    EXPECT_EQ(Line(), (Seq{{0, kDown}, {60, kPtt}, {120, kDown}, {300, kPtt}}));
+    EXPECT_EQ(NowUs(), 300'000 + 60'000 + 120'000);
     EXPECT_EQ(t.keys().Pending(), 1u);
     EXPECT_EQ(p().console.StopSending, 0);
 }
@@ -163,8 +181,46 @@ TEST_F(KeyMessageCharacter, SoundOffKeysTheLineWithoutTone) {
     p().console.SoundOn = 0;
     std::uint8_t step = 16;
     keyer::KeyMessageCharacter(p(), 'E', step, true);
-    EXPECT_EQ(Line(), (Seq{{0, kDown}, {96, kPtt}}));
+    EXPECT_EQ(Line(), (Seq{{0, kDown}, {60, kPtt}}));
     for (const auto& e : t.fake.speaker.events) EXPECT_EQ(e.hz, 0);
+}
+
+// Whichever path keys, the key goes down only once the PTT delay (25 ms) has passed since PTT
+// rose: from an idle line PTT comes first; PTT raised 10 ms ago waits the 15 ms left; PTT held
+// longer adds no wait.
+TEST_F(KeyerTest, TheKeyWaitsForThePttDelayInBothForms) {
+    struct Case {
+        const char* what;
+        std::int64_t raisedAgoUs;  // -1: the line is idle
+        Seq line;
+    };
+    const Case cases[] = {
+        {"idle", -1, {{0, kPtt}, {25, kDown}, {85, kPtt}}},
+        {"PTT 10 ms ago", 10'000, {{15, kDown}, {75, kPtt}}},
+        {"PTT 1 s ago", 1'000'000, {{0, kDown}, {60, kPtt}}},
+    };
+    for (const bool typed : {false, true}) {
+        for (const Case& c : cases) {
+            t.fake.port.events.clear();
+            keyer::SetLine(p(), p().keyer.LineIdle);
+            if (c.raisedAgoUs >= 0) {
+                keyer::SetLine(p(), p().keyer.LinePtt);
+                p().keyer.PttRaisedUs = NowUs() - c.raisedAgoUs;
+            }
+            Clear();
+            const std::int64_t start = NowUs();
+            keyer::BeginKeying(p());
+            std::uint8_t step = 16;
+            if (typed)
+                keyer::KeyTypedCharacter(p(), 'E');
+            else
+                keyer::KeyMessageCharacter(p(), 'E', step, true);
+            keyer::EndKeying(p());
+            Seq line = Line();
+            for (auto& [ms, value] : line) ms -= static_cast<double>(start) / 1000.0;
+            EXPECT_EQ(line, c.line) << c.what << (typed ? ", typed" : ", message");
+        }
+    }
 }
 
 TEST(SetUpCwPort, LineValuesForSerialAndParallelPorts) {
@@ -199,7 +255,7 @@ TEST(SetUpCwPort, NoneOpensNothingButKeyingKeepsItsTiming) {
     EXPECT_EQ(t.fake.port.openedPort, 0);
     EXPECT_TRUE(t.fake.port.events.empty());
     EXPECT_EQ(t.fake.speaker.events.size(), 2u);
-    EXPECT_EQ(t.fake.clock.MonotonicUs(), 384'000);
+    EXPECT_EQ(t.fake.clock.MonotonicUs(), 25'000 + 240'000) << "the PTT delay, then E";
 }
 
 TEST(SetUpCwPort, APortThatCannotBeOpenedIsToldOnceAndActsAsNone) {

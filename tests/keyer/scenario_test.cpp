@@ -40,7 +40,7 @@ TEST(KeyerScenario, InsSendsTheCallAndExchangePlusSendsTuAndLogs) {
     EXPECT_EQ(DecodedText(DecodeMorse(t.fake.port.events)), "RW3AB 5NN 2TT1 TU UA3DX");
     for (const auto& w : DecodeMorse(t.fake.port.events)) {
         EXPECT_TRUE(w.exact) << w.text;
-        EXPECT_EQ(w.dotUs, 96'000) << w.text;
+        EXPECT_EQ(w.dotUs, 60'000) << w.text;
     }
     EXPECT_EQ(t.fake.port.events.back().value, 0x00);
     const std::string log = t.fake.ReadFile("UA3DX.log");

@@ -85,7 +85,7 @@ TEST(EditMessages, EditsSlotsAndWritesTextsLstEvenOnEsc) {
         "\r\n\r\n$ = Own CallSign,  @ = Other station,  # = Sent Number\r\n" +
         std::string(54, '_') + "\r\n";
     EXPECT_EQ(t.fake.ReadFile("Texts.lst"), expected);
-    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = Help");
+    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = HELP");
     EXPECT_EQ(t.p().console.RightPane, 2);
 }
 

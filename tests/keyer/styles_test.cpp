@@ -115,9 +115,9 @@ TEST_F(Styles, StyleAndCqIndicators) {
 
 TEST_F(Styles, AutoCqLetterInThePauseGoesToTheCallAndTheNextCqStarts) {
     p().setup.AutoCqPause = 10;  // 100 steps of 10 ms
-    // "CQ" at 96 ms dots takes about 2.9 s; the pause runs to about 3.9 s.
-    t.keys().At(3400).Type("A");
-    t.keys().At(4500).Key(keys::kEsc);  // during the second CQ
+    // "CQ" at 60 ms dots takes about 1.8 s; the pause runs to about 2.8 s.
+    t.keys().At(2300).Type("A");
+    t.keys().At(3300).Key(keys::kEsc);  // during the second CQ
     keyer::AutoCq(p());
     EXPECT_EQ(p().entry.CallField, "A");
     const auto words = Words();
@@ -134,7 +134,7 @@ TEST_F(Styles, AutoCqLetterDuringTheCqStopsItAndEndsTheAutoCq) {
     t.keys().At(500).Type("U");
     keyer::AutoCq(p());
     EXPECT_EQ(p().entry.CallField, "U");
-    // Stopped in the first CQ: well before the 2.9 s the whole message would take.
+    // Stopped in the first CQ: well before the 1.8 s the whole message would take.
     EXPECT_LT(t.fake.clock.MonotonicMs(), 1500);
     EXPECT_EQ(t.fake.port.events.back().value, kIdle);
 }
@@ -151,12 +151,12 @@ TEST_F(Styles, AutoCqFunctionKeyQueuesItsMessageForAfterwards) {
 TEST_F(Styles, AutoCqPauseListensEvenWithAMessageQueued) {
     p().setup.AutoCqPause = 10;
     t.keys().At(500).Extended(keys::kF3);  // queued during the first CQ
-    t.keys().At(3400).Type("A");           // in the pause: the line must be idle by then
-    t.keys().At(4500).Key(keys::kEsc);
+    t.keys().At(2300).Type("A");           // in the pause: the line must be idle by then
+    t.keys().At(3300).Key(keys::kEsc);
     keyer::AutoCq(p());
     std::uint8_t lineAtPause = 0xFF;
     for (const auto& e : t.fake.port.events)
-        if (e.us <= 3400000) lineAtPause = e.value;
+        if (e.us <= 2300000) lineAtPause = e.value;
     EXPECT_EQ(lineAtPause, kIdle);
 }
 
@@ -175,9 +175,32 @@ TEST_F(Styles, KeyboardSenderKeysTypedCharactersWithWordGaps) {
         if (lastUp != 0 && e[i].value == kDown && e[i].us > lastUp && nextDown == 0 && i > 3)
             nextDown = e[i].us;
     }
-    EXPECT_GE(nextDown - lastUp, 9 * 96000);
+    EXPECT_GE(nextDown - lastUp, 9 * 60'000);
     EXPECT_EQ(t.Text(55, 22, 17), " FuncKeys sender:");
     EXPECT_EQ(e.back().value, kIdle);
+}
+
+// Enter sends "DE" and the own call and lets the line go idle; the next typed letter raises
+// PTT again, and the key goes down only after the PTT delay. A letter typed at once on
+// entering the sender waits for the delay too.
+TEST_F(Styles, KeyboardSenderKeysOnlyAfterThePttDelay) {
+    t.keys().Type("E").Key(13).At(5000).Type("E").Key(keys::kEsc);
+    keyer::KeyboardSender(p());
+    EXPECT_EQ(Keyed(), "E DE UA9XX E");
+    const auto& e = t.fake.port.events;
+    std::vector<std::int64_t> leads;  // from each rise of PTT out of idle to the next key-down
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        if (e[i].value != kPtt || (i > 0 && e[i - 1].value != kIdle)) continue;
+        for (std::size_t j = i + 1; j < e.size(); ++j) {
+            if (e[j].value == kIdle) break;
+            if (e[j].value == kDown) {
+                leads.push_back(e[j].us - e[i].us);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(leads.size(), 2u) << "the sender's start, the letter after DE";
+    for (std::int64_t lead : leads) EXPECT_GE(lead, 25'000);
 }
 
 TEST_F(Styles, KeyboardSenderPlusWithBothFieldsLogsAndLeaves) {

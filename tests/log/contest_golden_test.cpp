@@ -95,7 +95,9 @@ TEST_F(ContestTest, LoggedQsosAndTheTrailerMakeTheLog) {
 TEST_F(ContestTest, DeletingTheFirstOfTwoQsosGivesTheSecondItsPoints) {
     LogContest();
     const std::vector<std::string> before = p.log.QsoList;
+    // The first record goes, and with it its line of what the portable rule learned.
     p.log.QsoList.erase(p.log.QsoList.begin());
+    p.log.Portable.lines.erase(p.log.Portable.lines.begin());
     Rewrite();
     EXPECT_EQ(Golden("log-rewrite-deleted.log"), Log());
     EXPECT_EQ(ContestWithoutTrailer(), t.fake.ReadFile("UA3ABC.old"));

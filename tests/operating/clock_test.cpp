@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "operating/main_loop.h"
+#include "operating/main_screen.h"
 #include "support/harness.h"
 #include "ui/entry.h"
+#include "ui/screen.h"
 
 namespace kelp::testing {
 namespace {
@@ -43,6 +45,24 @@ TEST(ClockTick, MidnightAsksAndThenReadsTheDateWhateverTheAnswer) {
         EXPECT_EQ(t.p().time.YearText, "2027");
         EXPECT_EQ(t.p().console.CycleEnd, answer[0] == 'Y' ? 2 : 0);
     }
+}
+
+// On the main screen: Y to the midnight question starts the new period, and the key typed right
+// after it is the first of the next call, not lost with the old entry line.
+TEST(ClockTick, TheKeyAfterTheMidnightAnswerGoesIntoTheEntryLine) {
+    TestProgram t;
+    t.p().setup.OwnCall = "UA3DX";
+    t.fake.clock.Set(DateTime{2027, 3, 1, 23, 59, 58});
+    auto& k = t.keys();
+    // The setup of a first start in SB, then N to the question of the first tick.
+    k.Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Key(keys::kEnter);
+    k.Type("Ann").Key(keys::kEnter).Key(keys::kEnter).Type("X").Key(keys::kEnter);
+    k.Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter).Type("N");
+    k.After(3000).Type("Y").Type("RK3AA");
+    EXPECT_EQ(RunScenario(t), -1) << t.Dump();
+    EXPECT_EQ(t.p().time.DateText, "MAR.02");
+    EXPECT_EQ(t.p().entry.CallField.View(), "RK3AA") << t.Dump();
+    EXPECT_EQ(t.Text(20, 21, 6), "RK3AA ");
 }
 
 TEST(ClockTick, MinuteRolloverMovesTheSlot) {
@@ -88,6 +108,17 @@ TEST_F(TimeEntry, MinutesThatGoBackCarryTheHourWithTheAlarm) {
     EXPECT_EQ(t.p().console.LastLogHour, "14");
     EXPECT_EQ(t.fake.speaker.events.at(0).hz, 540);
     EXPECT_EQ(t.Text(11, 21, 2), "14");
+}
+
+// The minute field sits between the clock's two colons; editing it leaves both in place.
+TEST_F(TimeEntry, TheMinuteEditorKeepsTheClockColons) {
+    operating::DrawStatusLine(t.p());
+    for (const char* typed : {"05", "5\r",
+                              "\x1b"
+                              "5\t"}) {
+        Edit("13", "50", typed);
+        EXPECT_EQ(t.Text(13, 21, 4), ":05:") << typed;
+    }
 }
 
 TEST_F(TimeEntry, PastMidnightAsksTheDateAndThenTheNewPeriod) {

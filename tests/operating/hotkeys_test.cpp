@@ -5,6 +5,7 @@
 #include "log/log_file.h"
 #include "operating/help_text.h"
 #include "operating/key_table.h"
+#include "operating/main_screen.h"
 #include "support/harness.h"
 #include "ui/entry.h"
 
@@ -63,7 +64,26 @@ TEST_F(HotKeys, HelpAndOblastPanesMoveBetweenTheirFourStates) {
     Press();
     EXPECT_EQ(c.HelpShown, 0);
     EXPECT_EQ(c.RightPane, 2);
-    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = Help");
+    EXPECT_EQ(t.Text(68, 1, 12), "Alt+H = HELP");
+}
+
+// Whichever key closes the help, the title row comes back as the main screen drew it.
+TEST_F(HotKeys, EveryWayOfClosingTheHelpRestoresTheTitleRow) {
+    operating::DrawMainScreen(t.p(), "THE GRAND KELP CUP CW CONTEST", ui::kOperating);
+    const std::string drawn = t.Row(1);
+    ASSERT_NE(drawn.find("Alt+H = HELP"), std::string::npos);
+    for (const std::uint8_t closing : {keys::kAltH, keys::kAltO}) {
+        t.keys().Extended(keys::kAltH);
+        Press();
+        ASSERT_EQ(c.HelpShown, 1);
+        ASSERT_NE(t.Row(1), drawn);
+        t.keys().Extended(closing);
+        Press();
+        EXPECT_EQ(c.HelpShown, 0) << int{closing};
+        EXPECT_EQ(t.Row(1), drawn) << int{closing};
+        EXPECT_EQ(t.Fg(68, 1), 7) << int{closing};
+        EXPECT_EQ(t.Bg(68, 1), 0) << int{closing};
+    }
 }
 
 TEST_F(HotKeys, NewPeriodQuestionRestoresTheFrameLine) {

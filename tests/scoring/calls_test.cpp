@@ -117,11 +117,18 @@ TEST(CallExceptions, FirstMatchingPrefixWinsOverTheTable) {
     EXPECT_EQ(LookUpException(t.p(), "RA3AA"), std::nullopt);
 }
 
-TEST(CallExceptions, AppendStopsAt25Entries) {
+// The list has no ceiling: a full one would stop learning, and later QSOs with a taught
+// station would get the wrong oblast. An entry equal to one held is not appended again.
+TEST(CallExceptions, AppendHasNoCeilingAndSkipsAnEqualEntry) {
     TestProgram t;
     for (int i = 0; i < 30; ++i) AppendException(t.p(), "R" + std::to_string(i) + "X", 1);
-    ASSERT_EQ(t.p().scoring.CallExceptions.size(), 25u);
-    EXPECT_EQ(t.p().scoring.CallExceptions.back().call, "R24X");
+    const auto& list = t.p().scoring.CallExceptions;
+    ASSERT_EQ(list.size(), 30u);
+    EXPECT_EQ(list.back().call, "R29X");
+    AppendException(t.p(), "R7X", 1);
+    EXPECT_EQ(list.size(), 30u) << "equal to the eighth";
+    AppendException(t.p(), "R7X", 2);
+    EXPECT_EQ(list.size(), 31u) << "another oblast is another entry";
 }
 
 struct PortableCase {
@@ -165,15 +172,15 @@ TEST(ApplyPortableForm, LaterQsosWithTheShortFormGetTheTaughtOblast) {
     EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 22);
     EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3  "), 22);
     EXPECT_EQ(ApplyPortableForm(t.p(), "UA1ABC/3S", oblast), "UA1ABC/3  ");
-    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 2u) << "each such QSO appends again";
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 1u) << "the same teaching is held once";
 }
 
-TEST(ApplyPortableForm, WithTheListFullNothingIsLearnedButTheCallIsStillCut) {
+TEST(ApplyPortableForm, With25EntriesInUseTheRuleStillLearns) {
     TestProgram t;
     for (int i = 0; i < 25; ++i) AppendException(t.p(), "RZ" + std::to_string(i) + "ZZ", 40);
     EXPECT_EQ(ApplyPortableForm(t.p(), "UA1ABC/3S", 22), "UA1ABC/3  ");
-    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 25u);
-    EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 11);
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 26u);
+    EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 22);
 }
 
 struct PrefillCase {
@@ -236,16 +243,21 @@ TEST(LoadExceptions, ReadsCallsAndOblastsSkippingCommentsAndBadLines) {
     EXPECT_EQ(OblastOfCall(t.p(), "RA9XYZ"), 61);
 }
 
-TEST(LoadExceptions, TakesAtMost25EntriesAndLeavesNoRoomToLearn) {
+TEST(LoadExceptions, TakesEveryEntryAndLearningGoesOnBehindThem) {
     TestProgram t;
     std::string text;
     for (int i = 0; i < 30; ++i) text += "R" + std::to_string(i) + "AA 7\r\n";
     t.fake.WriteFile("Exceptions.lst", text);
     LoadExceptions(t.p());
-    ASSERT_EQ(t.p().scoring.CallExceptions.size(), 25u);
-    EXPECT_EQ(t.p().scoring.CallExceptions.back().call, "R24AA");
+    ASSERT_EQ(t.p().scoring.CallExceptions.size(), 30u);
+    EXPECT_EQ(t.p().scoring.CallExceptions.back().call, "R29AA");
+    EXPECT_EQ(OblastOfCall(t.p(), "R29AA"), 7) << "an entry past the 25th still counts";
     ApplyPortableForm(t.p(), "UA1ABC/3S", 22);
-    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 25u);
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 31u);
+    EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 22);
+    ForgetLearnedExceptions(t.p());
+    EXPECT_EQ(t.p().scoring.CallExceptions.size(), 30u) << "the file's entries stay";
+    EXPECT_EQ(OblastOfCall(t.p(), "UA1ABC/3"), 11);
 }
 
 TEST(LoadExceptions, AMissingFileGivesNoEntriesAndAReadErrorEndsTheProgram) {

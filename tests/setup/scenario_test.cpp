@@ -65,7 +65,7 @@ TEST(SetupScenario, RestartTakesThePreviousSetupOverWithCtrlEnter) {
     t.fake.WriteFile("UA3DX.log", first.fake.ReadFile("UA3DX.log"));
     // Ctrl+Enter on the station screen: the file gives 3 items, the log header the name and
     // e-mail, so the setup ends there and the main screen comes at once.
-    t.keys().Key(keys::kCtrlEnter).Type("N");
+    t.keys().Key(keys::kCtrlEnter).Type("Y").Type("N");
     EXPECT_EQ(RunScenario(t), -1);
     EXPECT_EQ(t.p().setupScreens.SetupStep, 20);
     EXPECT_EQ(t.p().setup.OperatorName.View(), "Ivan");
