@@ -6,7 +6,9 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "export/export_command.h"
 #include "keyer/morse.h"
 #include "operating/main_loop.h"
 #include "platform/linux/clock.h"
@@ -32,6 +34,7 @@ namespace lp = kelp::platform::linux_platform;
 
 constexpr const char* kHelp =
     "Usage: kelp [--help | --version]\n"
+    "       kelp export cabrillo|adif|summary [LOG]\n"
     "\n"
     "A full-screen contest logger for CW contests. Run it in the folder that holds the\n"
     "contest's files (KELP.ini, Texts.lst, Points.lst, Stns.dta, the log); it reads and\n"
@@ -40,6 +43,15 @@ constexpr const char* kHelp =
     "Keying ports: COM1..COM4 are /dev/ttyS0../dev/ttyS3, LPT1 and LPT2 /dev/parport0 and\n"
     "/dev/parport1; the environment variables KELP_COM1..KELP_COM4, KELP_LPT1 and KELP_LPT2\n"
     "name another device (for example KELP_COM1=/dev/ttyUSB0).\n"
+    "\n"
+    "Commands:\n"
+    "  export cabrillo [LOG]  write the log as Cabrillo 3.0, <call>.cbr beside it\n"
+    "  export adif [LOG]      write the log as ADIF 3.1, <call>.adi beside it\n"
+    "  export summary [LOG]   write the plain-text summary, <call>.sum beside it\n"
+    "LOG is the contest log; without it, the own call's log named in KELP.ini. The same\n"
+    "three files are written at every confirmed quit (unless at_quit = no in the [export]\n"
+    "section of Options.ini). The path written is printed; on a problem nothing is written\n"
+    "and the exit code is 1.\n"
     "\n"
     "Keys: Alt+H shows the help. Ctrl+J does what Ctrl+Enter does on terminals that send\n"
     "Ctrl+Enter as Enter. Inside tmux, set \"set -s escape-time 10\" so Esc answers at once.\n";
@@ -102,6 +114,32 @@ int Run(LinuxPlatform& machine, std::string& report) {
     return code;
 }
 
+// `kelp export ...`: the log's folder is the folder the export works in, so the temporary
+// file is renamed within one folder and Options.ini is read beside the log.
+int RunExport(const std::vector<std::string>& args) {
+    std::vector<std::string> words = args;
+    std::string folder = ".";
+    if (words.size() == 2) {
+        const std::size_t slash = words[1].rfind('/');
+        if (slash != std::string::npos) {
+            folder = slash == 0 ? "/" : words[1].substr(0, slash);
+            words[1] = words[1].substr(slash + 1);
+        }
+    }
+    kelp::platform::PosixFiles files{folder};
+    lp::LinuxClock clock;
+    const kelp::exports::CommandResult result =
+        kelp::exports::RunExportCommand(files, clock.Now(), words, KELP_VERSION);
+    std::fputs(result.err.c_str(), stderr);
+    for (std::size_t at = 0; at < result.out.size();) {
+        const std::size_t end = result.out.find('\n', at);
+        const std::string name = result.out.substr(at, end - at);
+        std::printf("%s\n", folder == "." ? name.c_str() : (folder + "/" + name).c_str());
+        at = end == std::string::npos ? result.out.size() : end + 1;
+    }
+    return result.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,9 +151,11 @@ int main(int argc, char** argv) {
         std::puts("kelp " KELP_VERSION);
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "export") == 0)
+        return RunExport(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1) {
         std::fprintf(stderr, "kelp: unknown argument \"%s\"\n%s", argv[1],
-                     "Usage: kelp [--help | --version]\n");
+                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG]]\n");
         return 2;
     }
     std::setlocale(LC_ALL, "");

@@ -62,17 +62,6 @@ void TakeLastSentExchange(Program& p, bool sentSeen) {
     scoring::StepSerial(p, +1);
 }
 
-bool EndsInLineEnd(std::string_view text) {
-    return !text.empty() && (text.back() == '\r' || text.back() == '\n');
-}
-
-// A last line without a line end is the part of a QSO line that a write cut short (a full
-// disk, a power cut) unless every column is there: the operator was told that QSO was not
-// written, so it must not come back.
-bool IsTornLine(std::string_view line) {
-    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
-}
-
 void TellTornLine(Program& p, const std::string& backup) {
     ui::ScreenBox(p, 8, 17, 79, 17, kRed, kWhite);
     p.screen().Write(" A cut last line is not loaded as a QSO; " + backup + " keeps it. KEY..");
@@ -83,6 +72,16 @@ void TellTornLine(Program& p, const std::string& backup) {
 }
 
 }  // namespace
+
+// A last line without a line end is the part of a QSO line that a write cut short (a full
+// disk, a power cut) unless every column is there: the operator was told that QSO was not
+// written, so it must not come back.
+bool HasTornLastLine(std::string_view text) {
+    if (text.empty() || text.back() == '\r' || text.back() == '\n') return false;
+    const std::size_t end = text.find_last_of("\r\n");
+    std::string_view line = end == std::string_view::npos ? text : text.substr(end + 1);
+    return rules::IsQsoLine(line) && line.size() < kShortestQsoLine;
+}
 
 void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     const rules::LoggedQso q = rules::ReadQsoLine(line);
@@ -159,7 +158,7 @@ void LoadLog(Program& p) {
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
     std::vector<std::string> lines = platform::SplitLines(contents);
-    const bool torn = !lines.empty() && !EndsInLineEnd(contents) && IsTornLine(lines.back());
+    const bool torn = HasTornLastLine(contents);
     if (torn) lines.pop_back();
     for (std::string& line : lines) {
         if (line.size() > kLineLimit) line.resize(kLineLimit);

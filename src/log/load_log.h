@@ -23,6 +23,10 @@ struct ReplayState {
     std::vector<std::string> portableNotes;
 };
 
+// Whether the text ends in a QSO line cut short by an interrupted write: no line end after it
+// and fewer columns than the shortest QSO line. Such a line is no QSO.
+bool HasTornLastLine(std::string_view text);
+
 // Replays one line that passed the QSO-line test: counts, scores and records it and appends
 // its rebuilt line to `state.newLog`. Lines too short after the time are dropped.
 void ReplayLine(Program& p, std::string_view line, ReplayState& state);

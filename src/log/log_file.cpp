@@ -72,12 +72,16 @@ std::string ScoreTableText(const Program& p) {
 
 }  // namespace
 
-std::string LogBaseName(const Program& p) {
-    std::string base(p.setup.OwnCall.View().substr(0, kBaseLength));
+std::string LogBaseNameOfCall(std::string_view call) {
+    std::string base(call.substr(0, kBaseLength));
     for (char& c : base) {
         if (c == '/') c = '-';
     }
     return base;
+}
+
+std::string LogBaseName(const Program& p) {
+    return LogBaseNameOfCall(p.setup.OwnCall.View());
 }
 
 std::string LogFileName(const Program& p) {

@@ -11,6 +11,8 @@ namespace kelp::log {
 std::string LogFileName(const Program& p);
 // The same without ".log" (for ".bak" and ".old").
 std::string LogBaseName(const Program& p);
+// The base name of the log of `call`: its first 8 characters, "/" as "-".
+std::string LogBaseNameOfCall(std::string_view call);
 // The header through "<START-OF-LOG>", CR LF line ends.
 std::string LogHeaderText(const Program& p);
 // The whole log as the QSO list holds it: the header, then one line per record with the

@@ -1,21 +1,8 @@
 #include "log/portable_notes.h"
 
-#include <charconv>
-
 #include "scoring/analysis.h"
 
 namespace kelp::log {
-
-namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 std::string PortableNote(const Program& p) {
     const auto& taught = p.scoring.PortableTaught;
@@ -24,18 +11,11 @@ std::string PortableNote(const Program& p) {
 }
 
 std::string LearnPortableNote(Program& p, std::string_view note, std::string_view call) {
-    note = Trimmed(note);
-    const std::size_t blank = note.rfind(' ');
-    if (blank == std::string_view::npos) return {};
-    const std::string_view taughtCall = Trimmed(note.substr(0, blank));
-    const std::string_view number = note.substr(blank + 1);
-    unsigned oblast = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), oblast);
-    if (error != std::errc() || end != number.data() + number.size() ||
-        oblast > scoring::kOblastUnknown || taughtCall != Trimmed(call))
-        return {};
-    scoring::AppendException(p, taughtCall, static_cast<std::uint8_t>(oblast));
-    return std::string(note);
+    const auto entry = rules::PortableNoteFor(note, call);
+    if (!entry) return {};
+    scoring::AppendException(p, entry->call.View(), entry->oblast);
+    const std::size_t first = note.find_first_not_of(' ');
+    return std::string(note.substr(first, note.find_last_not_of(' ') - first + 1));
 }
 
 }  // namespace kelp::log

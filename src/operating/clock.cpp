@@ -5,6 +5,7 @@
 
 #include "log/editor.h"
 #include "operating/help.h"
+#include "operating/quit.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
 #include "scoring/worked.h"
@@ -78,7 +79,7 @@ bool TimeFieldExtendedKey(Program& p, Key key, TimeEntry& t, bool minute) {
             PageHelp(p, key.code == scan::kPgDn);
             return true;
         case scan::kAltX:
-            setup::ConfirmQuit(p);
+            operating::ConfirmQuit(p);
             return true;
         case scan::kAltV:
         case scan::kAltF1:

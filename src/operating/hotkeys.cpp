@@ -11,6 +11,7 @@
 #include "log/undelete.h"
 #include "operating/clock.h"
 #include "operating/help.h"
+#include "operating/quit.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
@@ -288,8 +289,8 @@ void ShiftTabKey(Program& p) {
 // Extended keys by scan code; the first row whose condition holds acts.
 const KeyRow kExtendedKeys[] = {
     {scan::kShiftTab, scan::kShiftTab, CwOperating, ShiftTabKey},
-    {scan::kAltQ, scan::kAltQ, Always, setup::ConfirmQuit},
-    {scan::kAltX, scan::kAltX, Always, setup::ConfirmQuit},
+    {scan::kAltQ, scan::kAltQ, Always, operating::ConfirmQuit},
+    {scan::kAltX, scan::kAltX, Always, operating::ConfirmQuit},
     {scan::kAltW, scan::kAltW, Always, [](Program& p) { ClearEntry(p), p.console.QsoStage = 0; }},
     {scan::kAltE, scan::kAltE, HasQsos, log::EditLog},
     {scan::kUp, scan::kUp, HasQsos, log::EditLog},

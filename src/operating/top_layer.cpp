@@ -2,6 +2,7 @@
 
 #include "operating/clock.h"
 #include "operating/help.h"
+#include "operating/quit.h"
 #include "setup/config.h"
 
 namespace kelp::operating {
@@ -13,7 +14,7 @@ class Services final : public ui::TopLayer {
     void ClockTick(Program& p) const override { operating::ClockTick(p); }
     void ToggleHelp(Program& p) const override { operating::ToggleHelp(p); }
     void PageHelp(Program& p, bool down) const override { operating::PageHelp(p, down); }
-    void ConfirmQuit(Program& p) const override { setup::ConfirmQuit(p); }
+    void ConfirmQuit(Program& p) const override { operating::ConfirmQuit(p); }
 };
 
 }  // namespace

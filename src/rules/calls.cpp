@@ -1,6 +1,7 @@
 #include "rules/calls.h"
 
 #include <array>
+#include <charconv>
 
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -162,6 +163,28 @@ std::optional<std::uint8_t> LookUpException(std::span<const CallException> excep
         if (!text.empty() && call.substr(0, text.size()) == text) return entry.oblast;
     }
     return std::nullopt;
+}
+
+std::optional<CallException> PortableNoteFor(std::string_view note, std::string_view call) {
+    const auto trimmed = [](std::string_view text) {
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string_view();
+        return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    note = trimmed(note);
+    const std::size_t blank = note.rfind(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    const std::string_view taughtCall = trimmed(note.substr(0, blank));
+    const std::string_view number = note.substr(blank + 1);
+    unsigned oblast = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), oblast);
+    if (error != std::errc() || end != number.data() + number.size() || oblast > kOblastUnknown ||
+        taughtCall != trimmed(call))
+        return std::nullopt;
+    CallException entry;
+    entry.call = taughtCall;
+    entry.oblast = static_cast<std::uint8_t>(oblast);
+    return entry;
 }
 
 void AppendException(CallExceptions& list, std::string_view call, std::uint8_t oblast) {

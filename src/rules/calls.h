@@ -48,5 +48,9 @@ std::optional<std::uint8_t> LookUpException(std::span<const CallException> excep
                                             std::string_view call);
 // Appends an exception, unless an equal one (the same call and oblast) is held already.
 void AppendException(CallExceptions& exceptions, std::string_view call, std::uint8_t oblast);
+// A note of what the portable rule learned with a QSO, "<cut call> <oblast>" (the ".prt" side
+// file's line), read for the QSO with `call`: the entry to learn, when the note is well formed
+// and is that QSO's own (its cut call is the QSO's call); nothing otherwise.
+std::optional<CallException> PortableNoteFor(std::string_view note, std::string_view call);
 
 }  // namespace kelp::rules

@@ -16,7 +16,9 @@ std::int64_t LogScore::Score() const {
 }
 
 LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
-                  std::span<const CallException> exceptions) {
+                  std::span<const CallException> given,
+                  std::span<const std::string> portableNotes) {
+    CallExceptions exceptions(given.begin(), given.end());
     WorkedState state;
     state.QsoPoints = qsoPoints;
     LogScore score;
@@ -37,6 +39,11 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
         }
         if (!q.complete) continue;
 
+        const std::size_t index = score.qsos.size();
+        if (index < portableNotes.size()) {
+            if (const auto entry = PortableNoteFor(portableNotes[index], q.call))
+                AppendException(exceptions, entry->call.View(), entry->oblast);
+        }
         ScoredQso scored;
         scored.line = number;
         scored.call = q.call;

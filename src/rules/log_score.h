@@ -1,7 +1,8 @@
 #pragma once
 // Scoring a whole log from its text, as the program scores a log it reads back at start-up:
 // every QSO line in order, a new period wherever the hour goes back, no portable rule and
-// nothing learned. The claimed score of an export and its summary come from here.
+// nothing learned but the notes it is given. The claimed score of an export and its summary
+// come from here.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,10 @@ struct LogScore {
 // `qsoPoints` is the own zone's row of the points table (QsoPointsOfZone); `exceptions` the
 // entries of Exceptions.lst, which decide the oblast of the calls they begin. Lines are cut to
 // 78 characters; only lines that pass IsQsoLine and hold a call count as QSOs.
+// `portableNotes` holds line n of the ".prt" side file for the n-th QSO: what the portable
+// rule learned with it, learned again just before it is scored, as the program does.
 LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
-                  std::span<const CallException> exceptions = {});
+                  std::span<const CallException> exceptions = {},
+                  std::span<const std::string> portableNotes = {});
 
 }  // namespace kelp::rules

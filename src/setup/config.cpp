@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "keyer/morse.h"
@@ -212,7 +213,7 @@ void WriteConfiguration(Program& p) {
     }
 }
 
-void ConfirmQuit(Program& p) {
+void ConfirmQuit(Program& p, const AfterScoreTable& afterScoreTable) {
     ui::ScreenBox(p, 9, 22, 47, 22, 4, 15);
     p.screen().Write(kQuitPrompt);
     const ui::Key key = ui::ReadKey(p);
@@ -229,10 +230,13 @@ void ConfirmQuit(Program& p) {
     p.screen().GotoXY(31, 1);
     p.screen().Write("Writing contest results...");
     log::WriteScoreTable(p);
+    // What the layer above adds comes after the score table, so the log is complete whatever it
+    // meets; what it reports is told when the program has ended.
+    std::string report = afterScoreTable ? afterScoreTable(p) : std::string();
     p.clock().Delay(300);
     ui::ResetScreen(p);
     keyer::ReleaseLine(p);
-    throw ProgramExit{0, {}};
+    throw ProgramExit{0, std::move(report)};
 }
 
 }  // namespace kelp::setup

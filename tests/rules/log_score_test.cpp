@@ -102,6 +102,21 @@ TEST(ScoreLog, TakesThePointsRowAndTheExceptionsItIsGiven) {
     EXPECT_EQ(Points(ScoreLog(log, row).qsos[1]), "[12][10][50][3A]");
 }
 
+TEST(ScoreLog, APortableNoteIsLearnedJustBeforeItsOwnQso) {
+    // The portable call worked first untaught, then taught on 7 MHz; a note of another call and
+    // a note that is no note teach nothing.
+    const std::string log =
+        kHeader + Line("14", "12:00", "RA1AB/3", "3001") + Line("7", "12:01", "RA1AB/3", "3002") +
+        Line("21", "12:02", "RA1AB/3", "3003") + Line("28", "12:03", "UA9AA/3", "3004");
+    const std::vector<std::string> notes = {"", "RA1AB/3 22", "UA9AA/3 22", "UA9AA/3 x"};
+    const LogScore score = ScoreLog(log, kBuiltInQsoPoints, {}, notes);
+    ASSERT_EQ(score.qsos.size(), 4u);
+    EXPECT_EQ(Points(score.qsos[0]), "[12][10][50][3A]");
+    EXPECT_EQ(Points(score.qsos[1]), "[12][  ][50][3S]");
+    EXPECT_EQ(Points(score.qsos[2]), "[12][  ][50][  ]");
+    EXPECT_EQ(Points(score.qsos[3]), "[12][10][50][  ]");
+}
+
 TEST(ScoreLog, ShortAndForeignLinesAreNoQsosButTheirHourStartsAPeriod) {
     // Long enough for a QSO line, but only a call follows the time.
     const std::string cut = "FEB.02.2002" + std::string(40, ' ') + "14   CW  09:00  UA3DX\r\n";

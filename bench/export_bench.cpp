@@ -1,0 +1,126 @@
+// `kelp export cabrillo` on a log of 10,000 QSOs: in the process, against one read of the same
+// file; and as a whole process, against a process that reads the file once (cat).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/export_files.h"
+#include "platform/fake/fake_platform.h"
+#include "platform/posix_files.h"
+
+extern char** environ;
+
+namespace {
+
+using kelp::platform::fake::FakePlatform;
+
+constexpr int kQsos = 10000;
+constexpr const char* kBands[] = {"1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
+constexpr const char* kLog = "UA1ABC.log";
+
+// A header and 10,000 QSO lines over 24 hours and six bands, then the score table.
+std::string LongLog() {
+    std::string log =
+        "<START-OF-HEAD>\r\nContest  : THE GRAND KELP CUP CW CONTEST\r\nStation  : UA1ABC\r\n"
+        "Entry    : SOAB LOW POWER\r\nName     : Ivan Petrov\r\n<END-OF-HEAD>\r\n" +
+        std::string(72, '-') + "\r\n<START-OF-LOG>\r\n";
+    char line[96];
+    for (int i = 0; i < kQsos; ++i) {
+        const int hour = i * 24 / kQsos;
+        char call[11];
+        std::snprintf(call, sizeof call, "U%c%d%c%c%c", 'A' + i % 9, i / 9 % 10, 'A' + i / 90 % 26,
+                      'A' + i / 2340 % 26, 'A' + i % 26);
+        std::snprintf(line, sizeof line,
+                      "FEB.02.2002  %s  CW  %02d:%02d  %-10s 1%04d  %-5d     12  10  50  3A\r\n",
+                      kBands[i % 6], hour, i * 60 * 24 / kQsos % 60, call, 1 + i % 9999,
+                      3000 + i % 1000);
+        log += line;
+    }
+    log += "<END-OF-LOG>\r\n\r\nSCORE TABLE:\r\n<END-OF-FILE>\r\n";
+    return log;
+}
+
+// Seconds to read the file once, the best of a number of reads.
+double ReadSeconds(kelp::platform::Files& files) {
+    std::string contents;
+    double best = 1e9;
+    for (int i = 0; i < 50; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        files.ReadAll(kLog, contents);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best) best = took.count();
+    }
+    return best;
+}
+
+void BM_ExportCabrillo(benchmark::State& state) {
+    FakePlatform fake;
+    fake.WriteFile(kLog, LongLog());
+    const double read = ReadSeconds(*fake.files);
+    kelp::exports::ExportRequest request;
+    request.logName = kLog;
+    request.kinds = {kelp::exports::ExportKind::kCabrillo};
+    request.version = "bench";
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto outcome = kelp::exports::WriteExports(*fake.files, request);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        total += took.count();
+        if (!outcome.problem.empty()) state.SkipWithError(outcome.problem.c_str());
+    }
+    state.counters["qsos"] = kQsos;
+    state.counters["x_read_once"] = total / static_cast<double>(state.iterations()) / read;
+}
+BENCHMARK(BM_ExportCabrillo)->Unit(benchmark::kMillisecond);
+
+// Runs a program in `folder` with its output to /dev/null; seconds from spawn to exit.
+double RunSeconds(const std::string& folder, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string here = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    std::filesystem::current_path(here);
+    int status = 0;
+    if (error == 0) ::waitpid(pid, &status, 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
+}
+
+void BM_ExportCabrilloProcess(benchmark::State& state) {
+    FakePlatform fake;
+    fake.WriteFile(kLog, LongLog());
+    double cat = 1e9;
+    for (int i = 0; i < 20; ++i) cat = std::min(cat, RunSeconds(fake.Folder(), {"cat", kLog}));
+    double total = 0;
+    for (auto _ : state) {
+        const double took = RunSeconds(fake.Folder(), {KELP_BINARY, "export", "cabrillo", kLog});
+        if (took < 0) state.SkipWithError("kelp export cabrillo failed");
+        total += took;
+    }
+    state.counters["qsos"] = kQsos;
+    state.counters["cat_ms"] = cat * 1000;
+    state.counters["x_cat_once"] = total / static_cast<double>(state.iterations()) / cat;
+}
+BENCHMARK(BM_ExportCabrilloProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,83 @@
+#include "export/export_command.h"
+
+#include "export/export_files.h"
+#include "log/log_file.h"
+#include "platform/options.h"
+
+namespace kelp::exports {
+
+namespace {
+
+struct KindName {
+    std::string_view name;
+    ExportKind kind;
+};
+constexpr KindName kKinds[] = {{"cabrillo", ExportKind::kCabrillo},
+                               {"adif", ExportKind::kAdif},
+                               {"summary", ExportKind::kSummary}};
+
+constexpr const char* kUsage = "Usage: kelp export cabrillo|adif|summary [LOG]\n";
+
+}  // namespace
+
+std::string DefaultLogName(platform::Files& files, std::string& problem) {
+    std::string text;
+    if (int error = files.ReadAll("KELP.ini", text)) {
+        problem = "KELP.ini: cannot read: " + platform::ErrorText(error) +
+                  " (name the log: kelp export cabrillo LOG)";
+        return {};
+    }
+    const std::vector<std::string> lines = platform::SplitLines(text);
+    if (lines.empty() || lines[0].size() <= 2) {
+        problem = "KELP.ini line 1: no own call (name the log: kelp export cabrillo LOG)";
+        return {};
+    }
+    return log::LogBaseNameOfCall(std::string_view(lines[0]).substr(0, 10)) + ".log";
+}
+
+CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
+                               const std::vector<std::string>& args, const std::string& version) {
+    CommandResult result;
+    const KindName* chosen = nullptr;
+    if (!args.empty())
+        for (const KindName& k : kKinds)
+            if (k.name == args[0]) chosen = &k;
+    if (chosen == nullptr || args.size() > 2) {
+        result.code = 2;
+        result.err = kUsage;
+        return result;
+    }
+
+    ExportRequest request;
+    request.kinds = {chosen->kind};
+    request.version = version;
+    request.now = now;
+    if (args.size() == 2) {
+        request.logName = args[1];
+    } else {
+        std::string problem;
+        request.logName = DefaultLogName(files, problem);
+        if (request.logName.empty()) {
+            result.code = 1;
+            result.err = "kelp: " + problem + "\n";
+            return result;
+        }
+    }
+    const platform::Options options = platform::ReadOptions(files);
+    for (const std::string& problem : options.problems) result.err += "kelp: " + problem + "\n";
+    request.exports = options.exports;
+    request.cabrillo = options.cabrillo;
+
+    const ExportOutcome outcome = WriteExports(files, request);
+    for (const std::string& warning : outcome.warnings)
+        result.err += "kelp: warning: " + warning + "\n";
+    if (!outcome.problem.empty()) {
+        result.code = 1;
+        result.err += "kelp: " + outcome.problem + "; nothing written\n";
+        return result;
+    }
+    for (const std::string& name : outcome.written) result.out += name + "\n";
+    return result;
+}
+
+}  // namespace kelp::exports
