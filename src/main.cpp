@@ -13,6 +13,7 @@
 #include "operating/main_loop.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/folder_lock.h"
+#include "platform/linux/hamlib_rig.h"
 #include "platform/linux/keyboard.h"
 #include "platform/linux/keying_port.h"
 #include "platform/linux/memory.h"
@@ -67,13 +68,15 @@ struct LinuxPlatform {
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     lp::LinuxMemory memory;
+    // Started by the program only when Options.ini has a [rig] section.
+    lp::HamlibRig rig;
     // The outboard keyer Options.ini's [keyer] section names; opened only when the operator
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
     std::unique_ptr<kelp::platform::CwDevice> outboard =
         lp::MakeCwDevice(kelp::platform::ReadOptions(files), clock);
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, speaker, port, files, memory, outboard.get()};
+        return {screen, keyboard, clock, speaker, port, files, memory, &rig, outboard.get()};
     }
 };
 

@@ -179,14 +179,23 @@ void SetUpCwPort(Program& p) {
 }
 
 void SetLine(Program& p, std::uint8_t value) {
-    const bool held = value != p.keyer.LineIdle;
-    if (held && !p.keyer.PttHeld) p.keyer.PttRaisedUs = p.clock().MonotonicUs();
-    p.keyer.PttHeld = held;
-    if (p.keyer.PortOpen) p.platform.port.Write(value);
+    auto& k = p.keyer;
+    const bool held = value != k.LineIdle;
+    if (held && !k.PttHeld) k.PttRaisedUs = p.clock().MonotonicUs();
+    if (k.PttByRig && p.platform.rig != nullptr) {
+        // The radio is told only of changes: T 1 before the PTT delay, T 0 after the last
+        // element. The request returns at once, so no edge of the key line moves.
+        if (held != k.PttHeld) p.platform.rig->SetPtt(held);
+        value = static_cast<std::uint8_t>(value & ~(k.LinePtt ^ k.LineIdle));
+    }
+    k.PttHeld = held;
+    if (k.PortOpen) p.platform.port.Write(value);
 }
 
 void ReleaseLine(Program& p) {
     p.platform.speaker.ToneOff();
+    if (p.keyer.PttByRig && p.keyer.PttHeld && p.platform.rig != nullptr)
+        p.platform.rig->SetPtt(false);
     p.keyer.PttHeld = false;
     if (p.keyer.PortOpen) {
         p.platform.port.Write(p.keyer.LineIdle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "log/side_file.h"
 #include "scoring/analysis.h"
 
 namespace kelp::log {
@@ -85,6 +86,7 @@ CommittedRow CommitRow(Program& p, std::string_view rowText, std::size_t record)
     // A blank call, or one beginning below "1" ("0", "/", "."), removes the QSO.
     if (std::string_view(call) < std::string_view("1")) {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(record - 1));
+        for (SideFile* side : SideFiles(p)) EraseSideLine(*side, record - 1);
         result.deleted = true;
         return result;
     }

@@ -88,8 +88,11 @@ void LogQso(Program& p) {
     // made good from it. The alarm and the message tell the operator at once; the marker
     // counts the QSOs the file lacks until it has them.
     log.QsoList.push_back(BuildQsoRecord(f));
-    // What the portable rule learned is on disk before the line that needs it.
+    // What the portable rule learned is on disk before the line that needs it, and so is the
+    // QSO's frequency.
     AppendSideLine(p, log.Portable, PortableNote(p));
+    AppendSideLine(p, log.Frequency, std::move(log.QsoFrequency));
+    log.QsoFrequency.clear();
     log.Behind += 1;
     if (int error = CatchUp(p)) TellWriteFailure(p, error);
 

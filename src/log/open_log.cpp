@@ -260,6 +260,13 @@ void OpenLogForSession(Program& p) {
             throw ProgramExit{1, FileErrorReport("Cannot keep the backup of", name, error)};
         for (SideFile* side : SideFiles(p)) BackupSideFile(p, *side, ".bak");
         LoadLog(p);
+        // The frequencies as the last run left them, one per QSO line of the rebuilt log: lines
+        // missing at the end (a crash between the two appends, a log begun without them) are
+        // empty, lines beyond the log are dropped.
+        auto& frequency = p.log.Frequency;
+        frequency.lines = ReadSideFile(p, frequency);
+        frequency.lines.resize(p.log.QsoList.size());
+        WriteSideFile(p, frequency);
         return;
     }
     // A new log: a side file left from an earlier log of this name no longer belongs to it.

@@ -26,8 +26,8 @@ std::string SideFileName(const Program& p, const SideFile& side) {
     return LogBaseName(p) + "." + side.extension;
 }
 
-std::array<SideFile*, 1> SideFiles(Program& p) {
-    return {&p.log.Portable};
+std::array<SideFile*, 2> SideFiles(Program& p) {
+    return {&p.log.Portable, &p.log.Frequency};
 }
 
 std::vector<std::string> ReadSideFile(Program& p, const SideFile& side) {
@@ -79,6 +79,11 @@ void DropLastSideLine(SideFile& side) {
 void RestoreSideLine(SideFile& side) {
     side.lines.push_back(std::move(side.deleted));
     side.deleted.clear();
+}
+
+void EraseSideLine(SideFile& side, std::size_t index) {
+    if (index < side.lines.size())
+        side.lines.erase(side.lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace kelp::log

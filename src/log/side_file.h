@@ -3,8 +3,9 @@
 // position, for what the log has no column for. They share the log's durability: the line of a
 // QSO is synced before the QSO's line is appended to the log; every rewrite of the log rewrites
 // them atomically, after keeping the old file as "<name>.old"; the start-up keeps the file as
-// "<name>.bak" beside the log's ".bak"; delete and undelete take a QSO's line with the QSO; a
-// temporary file left by a crash is removed with the log's own at the next start.
+// "<name>.bak" beside the log's ".bak"; delete and undelete take a QSO's line with the QSO, and
+// the editor's deletion of a QSO takes its line; a temporary file left by a crash is removed
+// with the log's own at the next start.
 #include <array>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ using ui::SideFile;
 
 std::string SideFileName(const Program& p, const SideFile& side);
 // Every side file of the log, for what they all share.
-std::array<SideFile*, 1> SideFiles(Program& p);
+std::array<SideFile*, 2> SideFiles(Program& p);
 
 // The lines of the file as it stands (none when there is no file).
 std::vector<std::string> ReadSideFile(Program& p, const SideFile& side);
@@ -34,5 +35,8 @@ void AppendSideLine(Program& p, SideFile& side, std::string line);
 // Delete and undelete of the last QSO: its line leaves with it and comes back with it.
 void DropLastSideLine(SideFile& side);
 void RestoreSideLine(SideFile& side);
+// The editor removed the QSO at `index` (0-based): its line goes too, so the lines after it
+// stay with their QSOs.
+void EraseSideLine(SideFile& side, std::size_t index);
 
 }  // namespace kelp::log

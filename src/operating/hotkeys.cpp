@@ -12,6 +12,7 @@
 #include "operating/clock.h"
 #include "operating/help.h"
 #include "operating/quit.h"
+#include "operating/rig_follow.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
@@ -50,6 +51,12 @@ bool Cw(const Program& p) {
 bool Writelog(const Program& p) {
     return p.setup.LoggingMode == kWritelog;
 }
+// The band keys: the next or previous band, and the radio tuned to it.
+void StepBandAndTune(Program& p, int direction) {
+    scoring::StepBand(p, direction);
+    TuneRigToBand(p);
+}
+
 bool CwOperating(const Program& p) {
     return Cw(p) && p.setup.LoggingMode == kOperating;
 }
@@ -313,10 +320,10 @@ const KeyRow kExtendedKeys[] = {
     {scan::kAltZ, scan::kAltZ, Always, [](Program& p) { p.console.AutoZone ^= 1; }},
     {scan::kAltC, scan::kAltC, CwOrca, [](Program& p) { keyer::SetCqMode(p, !p.setup.CqMode); }},
     {scan::kF11, scan::kF11, CwOrca, [](Program& p) { keyer::SetCqMode(p, !p.setup.CqMode); }},
-    {scan::kAltV, scan::kAltV, Always, [](Program& p) { scoring::StepBand(p, 1); }},
-    {scan::kAltF1, scan::kAltF1, Always, [](Program& p) { scoring::StepBand(p, 1); }},
-    {scan::kAltB, scan::kAltB, Always, [](Program& p) { scoring::StepBand(p, 2); }},
-    {scan::kAltF2, scan::kAltF2, Always, [](Program& p) { scoring::StepBand(p, 2); }},
+    {scan::kAltV, scan::kAltV, Always, [](Program& p) { StepBandAndTune(p, 1); }},
+    {scan::kAltF1, scan::kAltF1, Always, [](Program& p) { StepBandAndTune(p, 1); }},
+    {scan::kAltB, scan::kAltB, Always, [](Program& p) { StepBandAndTune(p, 2); }},
+    {scan::kAltF2, scan::kAltF2, Always, [](Program& p) { StepBandAndTune(p, 2); }},
     {scan::kAltN, scan::kAltN, Always,
      [](Program& p) { scoring::EditSentExchange(p), scoring::StepSerial(p, 0); }},
     {scan::kF1, scan::kF9, Cw, FunctionKey},
@@ -359,6 +366,7 @@ void HandleKey(Program& p) {
         // that ends the cycle (Y to the NEW PERIOD question) ends it before the next key is
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
+            if (RigTick(p)) return;
             log::RetryEachSecond(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;

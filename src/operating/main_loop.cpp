@@ -10,6 +10,7 @@
 #include "operating/hotkeys.h"
 #include "operating/key_table.h"
 #include "operating/main_screen.h"
+#include "operating/rig_follow.h"
 #include "operating/top_layer.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
@@ -135,6 +136,8 @@ void InitialiseProgram(Program& p) {
     scoring::BuildOblastTables(p);
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
+    p.options = platform::ReadOptions(p.files());
+    StartRig(p);
     RunSetup(p);
     DrawStatusLine(p);
     keyer::ShowOutboardNote(p);
@@ -173,6 +176,7 @@ void RunQsoCycle(Program& p) {
     if (p.console.CycleEnd == 3) {
         p.console.LastLoggedCall = p.entry.CallField.View();
         p.console.LastSentExchange = p.setup.SentExchange.View();
+        TakeQsoFrequency(p);
         log::LogQso(p);
         if (p.console.LastLogHour.View() != p.time.HourText.View())
             p.console.LastLogHour = p.time.HourText.View();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cw_device.h"
+#include "platform/rig.h"
 #include "platform/text_screen.h"
 
 namespace kelp::platform {
@@ -115,7 +116,7 @@ bool CannotOpen(int error);
 // The text of an errno value, for reports that name the file and the error.
 std::string ErrorText(int error);
 
-// All services the program uses, by reference.
+// All services the program uses, by reference; the optional ones by pointer.
 struct Platform {
     TextScreen& screen;
     Keyboard& keyboard;
@@ -124,6 +125,7 @@ struct Platform {
     KeyingPort& port;
     Files& files;
     Memory& memory;
+    Rig* rig = nullptr;  // the radio's CAT link; none without a [rig] section
     // The outboard keyer the operator chose, if any; null: the keying port's lines.
     CwDevice* cw = nullptr;
 };

@@ -15,6 +15,8 @@ struct KeyerState {
     std::array<BoundedText<18>, 16> CwMessages;  // slots 1..15
     bool PttHeld = false;                        // the line is not idle (PTT held, or the key down)
     std::int64_t PttRaisedUs = 0;  // when the line last left idle (monotonic microseconds)
+    // PTT goes to the radio over CAT instead of the PTT line (RTS, or the parallel PTT bits).
+    bool PttByRig = false;
     std::uint8_t KeyboardSenderOn = 0;
 
     // Morse keying and message sending.

@@ -37,6 +37,10 @@ struct LogState {
     std::int64_t RetrySecond = -1;  // the monotonic second of the last attempt
     // What the portable rule learned with each QSO ("<cut call> <oblast>"), in "<base>.prt".
     SideFile Portable{"prt", {}, {}, false};
+    // The radio's frequency of each QSO in Hz ("" when not known), in "<base>.frq"; the top
+    // layer puts the frequency of the QSO being logged in QsoFrequency.
+    SideFile Frequency{"frq", {}, {}, false};
+    std::string QsoFrequency;
 
     std::size_t QsoCount() const { return QsoList.size(); }
 };

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "platform/bounded_text.h"
+#include "platform/options.h"
 #include "platform/platform.h"
 #include "ui/console_state.h"
 #include "ui/keyer_state.h"
 #include "ui/log_state.h"
+#include "ui/rig_state.h"
 #include "ui/scoring_state.h"
 #include "ui/setup_state.h"
 #include "ui/top_layer.h"
@@ -30,11 +32,13 @@ struct Program {
     explicit Program(platform::Platform platform) : platform(platform) {}
 
     platform::Platform platform;
+    platform::Options options;  // Options.ini, read at start-up
 
     ContestSetup setup;
     ConsoleState console;
     EntryLine entry;
     TimeState time;
+    RigState rig;
     std::array<KeyHandler, 256> keyHandlers{};
 
     ScoringState scoring;

@@ -1,7 +1,7 @@
 #pragma once
 // The test platform: scripted keys due at virtual times, a virtual clock, a recording speaker
-// and keying port, the real files on a temporary folder behind a decorator that can fail chosen
-// operations, and settable free memory.
+// and keying port, a scripted radio, the real files on a temporary folder behind a decorator that
+// can fail chosen operations, and settable free memory.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fake/fake_rig.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -208,6 +209,9 @@ class FakePlatform {
     RecordingSpeaker speaker{clock};
     RecordingPort port{clock};
     FakeMemory memory;
+    // The test radio. View() leaves the program without one (no rig); a test that wants it
+    // attaches it: `program.platform.rig = &fake.rig`.
+    FakeRig rig{clock};
 
   private:
     std::string folder_;

@@ -1,0 +1,188 @@
+#include "platform/linux/hamlib_rig.h"
+
+#include <hamlib/rig.h>
+
+#include <chrono>
+#include <clocale>
+#include <string>
+
+// The rig library (4.5) keeps a few small blocks of each connection after it is closed; the
+// leak checker of the sanitizer build is told they are the library's.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libhamlib.so\n";
+}
+
+namespace kelp::platform::linux_platform {
+
+namespace {
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Sets one configuration value of the handle by its name; false when the model lacks it.
+bool SetConf(RIG* rig, const char* name, const std::string& value) {
+    const token_t token = rig_token_lookup(rig, name);
+    return token != RIG_CONF_END && rig_set_conf(rig, token, value.c_str()) == RIG_OK;
+}
+
+// The library handle as the worker thread holds it.
+class Handle {
+  public:
+    explicit Handle(const RigSettings& settings) : settings_(settings) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    int Open() {
+        Close();
+        rig_ = rig_init(static_cast<rig_model_t>(settings_.model));
+        if (rig_ == nullptr) return -RIG_ECONF;
+        SetConf(rig_, "rig_pathname", settings_.port);
+        if (settings_.speed > 0) SetConf(rig_, "serial_speed", std::to_string(settings_.speed));
+        // One try per request, bounded by the link's request time.
+        SetConf(rig_, "timeout", std::to_string(kRigRequestTimeoutMs));
+        SetConf(rig_, "retry", "0");
+        const int code = rig_open(rig_);
+        if (code != RIG_OK) {
+            rig_cleanup(rig_);
+            rig_ = nullptr;
+            return code < 0 ? code : -code;
+        }
+        // Every read goes to the radio: a cached answer would hide a dead link.
+        rig_set_cache_timeout_ms(rig_, HAMLIB_CACHE_ALL, 0);
+        return RIG_OK;
+    }
+
+    void Close() {
+        if (rig_ == nullptr) return;
+        rig_close(rig_);
+        rig_cleanup(rig_);
+        rig_ = nullptr;
+    }
+
+    // Takes one step; the values read land in hz and mode.
+    int Take(const RigAction& a, std::int64_t& hz, std::string& mode) {
+        if (a.step == RigStep::Open) return Open();
+        if (a.step == RigStep::Close) {
+            Close();
+            return RIG_OK;
+        }
+        if (rig_ == nullptr) return -RIG_EIO;
+        int code = RIG_OK;
+        switch (a.step) {
+            case RigStep::GetFrequency: {
+                freq_t f = 0;
+                code = rig_get_freq(rig_, RIG_VFO_CURR, &f);
+                hz = static_cast<std::int64_t>(f + 0.5);
+                break;
+            }
+            case RigStep::GetMode: {
+                rmode_t m = RIG_MODE_NONE;
+                pbwidth_t width = 0;
+                code = rig_get_mode(rig_, RIG_VFO_CURR, &m, &width);
+                mode = rig_strrmode(m);
+                break;
+            }
+            case RigStep::SetFrequency:
+                code = rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(a.hz));
+                break;
+            case RigStep::SetPtt:
+                code = rig_set_ptt(rig_, RIG_VFO_CURR, a.on ? RIG_PTT_ON : RIG_PTT_OFF);
+                break;
+            default:
+                break;
+        }
+        return code > 0 ? -code : code;
+    }
+
+  private:
+    RigSettings settings_;
+    RIG* rig_ = nullptr;
+};
+
+}  // namespace
+
+HamlibRig::HamlibRig() = default;
+
+HamlibRig::~HamlibRig() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void HamlibRig::Start(const RigSettings& settings) {
+    if (worker_.joinable()) return;
+    // The library writes its trace to stderr, which is the terminal: keep it quiet.
+    rig_set_debug(RIG_DEBUG_NONE);
+    // The library sets LC_NUMERIC to "C" around its work and back again, from the worker
+    // thread, and in doing so reads the old name after it was freed. With the category already
+    // "C" (the program formats no numbers by locale) that switch changes and frees nothing.
+    std::setlocale(LC_NUMERIC, "C");
+    settings_ = settings;
+    link_ = RigLink(settings.pollMs);
+    worker_ = std::thread([this] { Work(); });
+}
+
+RigStatus HamlibRig::Status() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return link_.Status();
+}
+
+void HamlibRig::SetFrequency(std::int64_t hz) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestFrequency(hz);
+    }
+    wake_.notify_all();
+}
+
+void HamlibRig::SetPtt(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestPtt(on);
+    }
+    wake_.notify_all();
+}
+
+void HamlibRig::PollNow() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestPoll();
+    }
+    wake_.notify_all();
+}
+
+void HamlibRig::Work() {
+    Handle handle(settings_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    bool keyed = false;
+    while (!stop_) {
+        const RigAction action = link_.Next(NowMs());
+        if (action.step == RigStep::None) {
+            const std::int64_t wait = link_.WakeMs() - NowMs();
+            if (wait > 0) wake_.wait_for(lock, std::chrono::milliseconds(wait));
+            continue;
+        }
+        lock.unlock();
+        std::int64_t hz = 0;
+        std::string mode;
+        const int code = handle.Take(action, hz, mode);
+        if (action.step == RigStep::SetPtt && code == RIG_OK) keyed = action.on;
+        lock.lock();
+        link_.Done(NowMs(), code, hz, mode);
+    }
+    lock.unlock();
+    // A transmitter must never stay keyed when the program ends.
+    if (keyed) {
+        std::int64_t hz = 0;
+        std::string mode;
+        handle.Take({RigStep::SetPtt, 0, false}, hz, mode);
+    }
+}
+
+}  // namespace kelp::platform::linux_platform
