@@ -73,7 +73,7 @@ struct LinuxPlatform {
     // The outboard keyer Options.ini's [keyer] section names; opened only when the operator
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
     std::unique_ptr<kelp::platform::CwDevice> outboard =
-        lp::MakeCwDevice(kelp::platform::ReadOptions(files), clock);
+        lp::MakeCwDevice(kelp::platform::ReadOptions(files), clock, rig);
 
     kelp::platform::Platform View() {
         return {screen, keyboard, clock, speaker, port, files, memory, &rig, outboard.get()};

@@ -21,7 +21,7 @@ std::string RadioText(const std::string& text) {
 }  // namespace
 
 bool RigKeyer::Open(std::string& /*error*/, std::string& note) {
-    note = "Rig CW through the rig link";
+    note = "Rig CW over CAT";
     return true;
 }
 
@@ -36,7 +36,7 @@ void RigKeyer::Send(const std::vector<CwPart>& parts) {
 
 void RigKeyer::StartNext() {
     keying_ = false;
-    if (queue_.empty() || !rig_.MorseOnline()) return;
+    if (queue_.empty() || !rig_.Status().online) return;
     const Part& next = queue_.front();
     if (next.part.wpm != keyerWpm_) {
         keyerWpm_ = next.part.wpm;
@@ -55,7 +55,7 @@ void RigKeyer::Abort() {
 }
 
 CwStatus RigKeyer::Poll() {
-    const bool online = rig_.MorseOnline();
+    const bool online = rig_.Status().online;
     if (!online && !queue_.empty()) {  // the link is lost: nothing of this goes out
         if (keying_) rig_.StopMorse();
         queue_.clear();

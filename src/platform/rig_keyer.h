@@ -10,23 +10,13 @@
 
 #include "platform/cw_device.h"
 #include "platform/platform.h"
+#include "platform/rig.h"
 
 namespace kelp::platform {
 
-// What the rig keyer asks of the CAT link; every call returns at once.
-class RigMorse {
-  public:
-    virtual ~RigMorse() = default;
-    // Whether the link to the radio is up.
-    virtual bool MorseOnline() = 0;
-    virtual void SendMorse(const std::string& text) = 0;
-    virtual void StopMorse() = 0;
-    virtual void SetKeyerSpeed(int wpm) = 0;
-};
-
 class RigKeyer : public CwDevice {
   public:
-    RigKeyer(RigMorse& rig, Clock& clock) : rig_(rig), clock_(clock) {}
+    RigKeyer(Rig& rig, Clock& clock) : rig_(rig), clock_(clock) {}
 
     std::string_view Name() const override { return "Rig CW"; }
     bool Open(std::string& error, std::string& note) override;
@@ -46,7 +36,7 @@ class RigKeyer : public CwDevice {
     };
     void StartNext();
 
-    RigMorse& rig_;
+    Rig& rig_;
     Clock& clock_;
     int wpm_ = 20;
     int pttDelayMs_ = 25;

@@ -10,9 +10,17 @@ namespace {
 using fake::VirtualClock;
 
 // Records what the keyer tells the radio, with the virtual time in ms.
-struct FakeRadio : RigMorse {
+struct FakeRadio : Rig {
     explicit FakeRadio(VirtualClock& clock) : clock(clock) {}
-    bool MorseOnline() override { return online; }
+    void Start(const RigSettings&) override {}
+    RigStatus Status() override {
+        RigStatus s;
+        s.online = online;
+        return s;
+    }
+    void SetFrequency(std::int64_t) override {}
+    void SetPtt(bool) override {}
+    void PollNow() override {}
     void SendMorse(const std::string& text) override { Note("send " + text); }
     void StopMorse() override { Note("stop"); }
     void SetKeyerSpeed(int wpm) override { Note("speed " + std::to_string(wpm)); }

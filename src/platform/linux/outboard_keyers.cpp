@@ -2,6 +2,7 @@
 
 #include "platform/cwdaemon.h"
 #include "platform/linux/cw_links.h"
+#include "platform/rig_keyer.h"
 #include "platform/winkeyer.h"
 
 namespace kelp::platform::linux_platform {
@@ -64,7 +65,7 @@ void LinkedKeyer<SerialLink, WinkeyerKeyer>::ArmCrashRelease() {
 
 }  // namespace
 
-std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock) {
+std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock, Rig& rig) {
     const KeyerOptions& k = options.keyer;
     if (k.device == KeyerDevice::Cwdaemon) {
         CwdaemonSettings s;
@@ -86,6 +87,8 @@ std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock) {
         device->where = k.winkeyer;
         return device;
     }
+    if (k.device == KeyerDevice::Rig && options.rig.enabled)
+        return std::make_unique<RigKeyer>(rig, clock);
     return nullptr;
 }
 

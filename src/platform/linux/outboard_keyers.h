@@ -7,11 +7,12 @@
 #include "platform/cw_device.h"
 #include "platform/options.h"
 #include "platform/platform.h"
+#include "platform/rig.h"
 
 namespace kelp::platform::linux_platform {
 
-// Null for `lines` (the keying port) and for `rig` (the radio's keyer goes through the rig
-// link).
-std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock);
+// Null for `lines` (the keying port), and for `rig` without a [rig] section (the radio's keyer
+// goes through the rig link).
+std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock, Rig& rig);
 
 }  // namespace kelp::platform::linux_platform
