@@ -19,6 +19,7 @@
 #include "scoring/stations.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
+#include "setup/options_notice.h"
 #include "setup/screens.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
@@ -137,6 +138,7 @@ void InitialiseProgram(Program& p) {
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
     p.options = platform::ReadOptions(p.files());
+    setup::ShowOptionProblems(p);
     StartRig(p);
     RunSetup(p);
     DrawStatusLine(p);
