@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cw_device.h"
 #include "platform/rig.h"
 #include "platform/text_screen.h"
 
@@ -128,6 +129,8 @@ struct Platform {
     Files& files;
     Memory& memory;
     Rig* rig = nullptr;  // the radio's CAT link; none without a [rig] section
+    // The outboard keyer the operator chose, if any; null: the keying port's lines.
+    CwDevice* cw = nullptr;
 };
 
 }  // namespace kelp::platform
