@@ -120,8 +120,9 @@ void Measure(const char* conditions, int step) {
     noKeys.SetHorizonMs(1LL << 40);
     // A key for the start-up note that keying runs at normal priority.
     if (!keying.PriorityNote().empty()) noKeys.Type(" ");
-    Program program(kelp::platform::Platform{v.screen, noKeys, clock, speaker, port, v.files,
-                                             v.memory, nullptr, nullptr, &keying});
+    kelp::platform::Platform real{v.screen, noKeys, clock, speaker, port, v.files, v.memory};
+    real.keying = &keying;
+    Program program(real);
     Prepare(program, step);
     const auto actual = Key(program, port);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/linux/keying_port.h"
 #include "platform/linux/keying_thread.h"
 #include "platform/linux/memory.h"
+#include "platform/linux/outboard_keyers.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/speaker.h"
 #include "platform/linux/terminal.h"
@@ -74,13 +76,17 @@ struct LinuxPlatform {
     lp::LinuxMemory memory;
     // Started by the program only when Options.ini has a [rig] section.
     lp::HamlibRig rig;
+    // The outboard keyer Options.ini's [keyer] section names; opened only when the operator
+    // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
+    std::unique_ptr<kelp::platform::CwDevice> outboard =
+        lp::MakeCwDevice(kelp::platform::ReadOptions(files), clock, rig);
     lp::KeyingThread keying{clock, port, tones};
     bool soundCard = false;
 
     kelp::platform::Platform View() {
-        return {
-            screen, keyboard, clock, tones, port, files, memory, &rig, soundCard ? &audio : nullptr,
-            &keying};
+        return {screen, keyboard, clock, tones,          port,
+                files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
+                &keying};
     }
 };
 
@@ -128,6 +134,7 @@ int Run(LinuxPlatform& machine, std::string& report) {
     // A transmitter must never stay keyed.
     try {
         kelp::keyer::ReleaseLine(program);
+        if (machine.outboard) machine.outboard->Close();
     } catch (...) {
     }
     return code;

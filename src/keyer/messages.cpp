@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "keyer/morse.h"
+#include "keyer/outboard.h"
 #include "keyer/settings.h"
 #include "keyer/styles.h"
 #include "log/open_log.h"
@@ -238,9 +239,13 @@ void LoadTexts(Program& p) {
 void SendMessage(Program& p, std::string_view text, bool interruptible) {
     if (!Sending(p) || text.empty()) return;
     auto& k = p.keyer;
-    BeginKeying(p);
-    SetLine(p, k.LinePtt);
-    WaitMilliseconds(p, p.setup.PttDelayMs);
+    // An outboard keyer raises PTT itself, with the PTT delay, around what it keys.
+    const bool outboard = OutboardActive(p);
+    if (!outboard) {
+        BeginKeying(p);
+        SetLine(p, k.LinePtt);
+        WaitMilliseconds(p, p.setup.PttDelayMs);
+    }
     SwitchModeByContent(p, text);
     p.console.PendingCommand = 0;
 
@@ -252,13 +257,16 @@ void SendMessage(Program& p, std::string_view text, bool interruptible) {
     k.MessageStep = speed;
     k.BaseStep = p.console.HalfBaud ? Faster(speed) : speed;
     p.console.StopSending = 0;
-    KeyText(p, buffer, interruptible);
-
-    p.platform.speaker.ToneOff();
+    if (outboard) {
+        SendOutboard(p, buffer, interruptible);
+    } else {
+        KeyText(p, buffer, interruptible);
+        p.platform.speaker.ToneOff();
+    }
     const std::uint8_t queued = p.console.PendingCommand;
     if (queued == 0 || (queued == kQueuedEnter && p.setup.SendingStyle == ui::kLynx))
-        SetLine(p, k.LineIdle);
-    EndKeying(p);
+        HoldTransmitter(p, false);
+    if (!outboard) EndKeying(p);
 }
 
 void SendSlot(Program& p, int slot) {
@@ -294,7 +302,7 @@ void ProcessPendingMessages(Program& p) {
     } while (c.PendingCommand != 0);
     // PTT was kept for a queued Enter whose logic sent nothing (an incomplete entry): nothing
     // is keyed while the program waits for a key, so the transmitter goes back to receive.
-    if (p.keyer.PttHeld) SetLine(p, p.keyer.LineIdle);
+    if (p.keyer.PttHeld) HoldTransmitter(p, false);
 }
 
 }  // namespace kelp::keyer

@@ -2,6 +2,7 @@
 
 #include "keyer/messages.h"
 #include "keyer/morse.h"
+#include "keyer/outboard.h"
 #include "scoring/analysis.h"
 #include "scoring/entry_check.h"
 #include "ui/entry.h"
@@ -90,7 +91,9 @@ void SetCqMode(Program& p, int calling) {
 }
 
 void ShowSenderLabel(Program& p, bool keyboard) {
-    if (keyboard)
+    if (!keyboard && OutboardActive(p))
+        ShowOutboardLabel(p);
+    else if (keyboard)
         WriteOnBlack(p, 55, 22, 15, " KeyBoard sender:");
     else
         WriteOnBlack(p, 55, 22, 3, " FuncKeys sender:");
@@ -151,7 +154,7 @@ void AutoCq(Program& p) {
         SendMessage(p, p.keyer.CwMessages[10].View(), true);
         // The pause is for listening: a message queued during the CQ must not hold the
         // transmitter on through it (the queued message raises PTT again when it is sent).
-        if (!c.StopSending) SetLine(p, p.keyer.LineIdle);
+        if (!c.StopSending) HoldTransmitter(p, false);
         for (int step = 0; step < 100 && !c.StopSending; ++step) {
             p.clock().Delay(p.setup.AutoCqPause);
             p.Top().ClockTick(p);
@@ -180,13 +183,16 @@ void AutoCq(Program& p) {
 
 void KeyboardSender(Program& p) {
     auto& c = p.console;
-    SetLine(p, p.keyer.LinePtt);
+    HoldTransmitter(p, true);
     BeginKeying(p);  // real-time scheduling while the sender runs
+    p.keyer.KeyboardSenderOn = 1;
     ShowSenderLabel(p, true);
     bool leave = false;
+    const bool outboard = OutboardActive(p);
     while (!leave) {
         p.clock().Delay(10);
         p.Top().ClockTick(p);
+        if (outboard) PollOutboard(p);
         if (!p.keyboard().KeyWaiting()) continue;
         Key key = ui::ReadKey(p);
         if (key.extended) {
@@ -235,6 +241,10 @@ void KeyboardSender(Program& p) {
                 leave = true;
                 break;
             case ' ': {
+                if (OutboardActive(p)) {
+                    TypeOutboard(p, ' ');
+                    break;
+                }
                 const std::int64_t dot = DotTimeUs(p.setup.SpeedStep);
                 p.clock().SleepUntilUs(p.clock().MonotonicUs() + 6 * dot);
                 break;
@@ -256,12 +266,17 @@ void KeyboardSender(Program& p) {
                 SendMessage(p, p.keyer.CwMessages[13].View(), false);
                 break;
             default:
-                if (k >= '"') KeyTypedCharacter(p, static_cast<char>(k));
+                if (k >= '"' && OutboardActive(p))
+                    TypeOutboard(p, static_cast<char>(k));
+                else if (k >= '"')
+                    KeyTypedCharacter(p, static_cast<char>(k));
                 break;
         }
     }
     EndKeying(p);
-    SetLine(p, p.keyer.LineIdle);
+    if (outboard) FinishOutboard(p);
+    HoldTransmitter(p, false);
+    p.keyer.KeyboardSenderOn = 0;
     ShowSenderLabel(p, false);
 }
 

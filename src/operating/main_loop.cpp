@@ -2,6 +2,7 @@
 
 #include "keyer/messages.h"
 #include "keyer/morse.h"
+#include "keyer/outboard.h"
 #include "log/editor.h"
 #include "log/logging.h"
 #include "log/open_log.h"
@@ -124,6 +125,7 @@ void RunSetup(Program& p) {
         log::KeepSentNumber(p);
     }
     keyer::SetUpCwPort(p);
+    keyer::SetUpOutboard(p);
 }
 
 void InitialiseProgram(Program& p) {
@@ -142,6 +144,7 @@ void InitialiseProgram(Program& p) {
     scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);
+    keyer::ShowOutboardNote(p);
 }
 
 void StartCycle(Program& p) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cw_device.h"
 #include "platform/rig.h"
 #include "platform/text_screen.h"
 
@@ -166,6 +167,8 @@ struct Platform {
     Files& files;
     Memory& memory;
     Rig* rig = nullptr;  // the radio's CAT link; none without a [rig] section
+    // The outboard keyer the operator chose, if any; null: the keying port's lines.
+    CwDevice* cw = nullptr;
     // Optional services: null when there is none (no sound card; edges applied in place).
     Audio* audio = nullptr;
     EdgeKeying* keying = nullptr;

@@ -38,6 +38,11 @@ class Rig {
     virtual void SetPtt(bool on) = 0;
     // Reads the radio out as soon as the link is free.
     virtual void PollNow() = 0;
+    // The radio's own keyer: keys `text` at the speed last set; stop drops what it has not
+    // keyed yet. Ignored while offline, and by radios without a keyer.
+    virtual void SendMorse(const std::string& text) = 0;
+    virtual void StopMorse() = 0;
+    virtual void SetKeyerSpeed(int wpm) = 0;
 };
 
 // The program's text for an error number of the rig library (0 or negative).

@@ -69,6 +69,28 @@ void RigLink::RequestPtt(bool on) {
     ptt_.push_back(on);
 }
 
+void RigLink::RequestMorse(const std::string& text) {
+    if (state_ != State::Online) return;
+    RigAction a;
+    a.step = RigStep::SendMorse;
+    a.text = text;
+    morse_.push_back(a);
+}
+
+void RigLink::RequestKeyerSpeed(int wpm) {
+    if (state_ != State::Online) return;
+    RigAction a;
+    a.step = RigStep::SetKeyerSpeed;
+    a.wpm = wpm;
+    morse_.push_back(a);
+}
+
+void RigLink::RequestStopMorse() {
+    if (state_ != State::Online) return;
+    morse_.clear();
+    stopMorse_ = true;
+}
+
 void RigLink::RequestPoll() {
     if (state_ == State::Online) pollAsked_ = true;
 }
@@ -77,7 +99,8 @@ std::int64_t RigLink::WakeMs() const {
     if (current_.step != RigStep::None) return std::numeric_limits<std::int64_t>::max();
     if (pendingClose_) return kNow;
     if (state_ == State::Offline) return nextOpenMs_;
-    if (!ptt_.empty() || tuneWanted_ || modeDue_ || pollAsked_) return kNow;
+    if (!ptt_.empty() || stopMorse_ || !morse_.empty() || tuneWanted_ || modeDue_ || pollAsked_)
+        return kNow;
     return nextPollMs_;
 }
 
@@ -92,6 +115,12 @@ RigAction RigLink::Next(std::int64_t nowMs) {
         a.step = RigStep::SetPtt;
         a.on = ptt_.front();
         ptt_.pop_front();
+    } else if (stopMorse_) {
+        a.step = RigStep::StopMorse;
+        stopMorse_ = false;
+    } else if (!morse_.empty()) {
+        a = morse_.front();
+        morse_.pop_front();
     } else if (tuneWanted_) {
         a.step = RigStep::SetFrequency;
         a.hz = tuneHz_;
@@ -169,6 +198,12 @@ void RigLink::Done(std::int64_t nowMs, int code, std::int64_t hz, std::string_vi
             status_.error = "PTT: " + RigErrorText(code);
             ptt_.clear();
             return;
+        case RigStep::SendMorse:
+        case RigStep::StopMorse:
+        case RigStep::SetKeyerSpeed:
+            // A radio without a keyer (or without a stop) turns these down; the link stays.
+            if (code != 0 && !CommandRefused(code)) break;
+            return;
         default:
             return;
     }
@@ -183,6 +218,8 @@ void RigLink::GoOffline(std::int64_t nowMs, int code) {
     nextOpenMs_ = nowMs + kBackoffMs[static_cast<std::size_t>(backoffStep_)];
     backoffStep_ = std::min<int>(backoffStep_ + 1, static_cast<int>(kBackoffMs.size()) - 1);
     ptt_.clear();
+    morse_.clear();
+    stopMorse_ = false;
     tuneWanted_ = false;
     pollAsked_ = false;
     modeDue_ = false;

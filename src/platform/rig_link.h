@@ -5,6 +5,7 @@
 // worker thread and the test rig drive the same object, so the tests cover the real schedule.
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "platform/rig.h"
@@ -20,12 +21,25 @@ inline constexpr int kInvalid = 1, kNotImplemented = 4, kTimeout = 5, kIo = 6, k
                      kNotAvailable = 11;
 }
 
-enum class RigStep { None, Open, Close, GetFrequency, GetMode, SetFrequency, SetPtt };
+enum class RigStep {
+    None,
+    Open,
+    Close,
+    GetFrequency,
+    GetMode,
+    SetFrequency,
+    SetPtt,
+    SendMorse,
+    StopMorse,
+    SetKeyerSpeed
+};
 
 struct RigAction {
     RigStep step = RigStep::None;
     std::int64_t hz = 0;  // SetFrequency
     bool on = false;      // SetPtt
+    std::string text;     // SendMorse
+    int wpm = 0;          // SetKeyerSpeed
 };
 
 class RigLink {
@@ -35,6 +49,10 @@ class RigLink {
     void RequestFrequency(std::int64_t hz);
     void RequestPtt(bool on);
     void RequestPoll();
+    // The radio's keyer: texts and speeds in order; a stop drops what waits and goes first.
+    void RequestMorse(const std::string& text);
+    void RequestKeyerSpeed(int wpm);
+    void RequestStopMorse();
 
     // The step to take at `nowMs`, or RigStep::None when nothing is due before WakeMs().
     // After a step, Done must be called before Next is called again.
@@ -63,7 +81,9 @@ class RigLink {
     bool pollAsked_ = false;
     bool tuneWanted_ = false;
     std::int64_t tuneHz_ = 0;
-    std::deque<bool> ptt_;   // PTT requests in order
+    std::deque<bool> ptt_;         // PTT requests in order
+    std::deque<RigAction> morse_;  // keyer texts and speeds in order
+    bool stopMorse_ = false;
     bool pttKeyed_ = false;  // the radio was last told to transmit
     RigAction current_;
     std::int64_t stepStartMs_ = 0;

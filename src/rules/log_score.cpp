@@ -25,6 +25,7 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
     bool hourSeen = false;
     int lastHour = 0;
     std::size_t number = 0;
+    BeginReplay(state);
     for (std::string& line : platform::SplitLines(logText)) {
         ++number;
         if (line.size() > kLineLimit) line.resize(kLineLimit);
@@ -58,6 +59,7 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
             scored.points[0] = " 0";
         score.qsos.push_back(std::move(scored));
     }
+    EndReplay(state);
     score.bandTotals = state.BandTotals;
     score.total = state.Total;
     return score;

@@ -2,6 +2,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "setup/screen_parts.h"
 #include "setup/screens.h"
@@ -140,9 +141,19 @@ void CwPortScreen(Program& p) {
     auto& setup = p.setup;
     constexpr int kRow = 14;
     ShowListLabel(p, 13, kRow, "CW port:", "   \x18 \x19");
-    const ChoiceList ports{15, 20, kRow, kPortItems, kPortMoves, kPortExits, 14, kRow};
+    // The outboard keyer Options.ini names is offered after NONE (CwPort 8).
+    std::vector<std::string_view> items(std::begin(kPortItems), std::end(kPortItems));
+    std::string outboard;
+    int right = 20;
+    if (p.platform.cw != nullptr) {
+        outboard = " " + std::string(p.platform.cw->Name());
+        items.push_back(outboard);
+        right = 15 + static_cast<int>(outboard.size());
+    }
+    const ChoiceList ports{15, right, kRow, items, kPortMoves, kPortExits, 14, kRow};
     RunChoice(p, ports, setup.CwPort, 8);
-    ShowListChoice(p, kRow, kRow + 6, 20, kPortItems[setup.CwPort - 1]);
+    const int lastRow = kRow + static_cast<int>(items.size()) - 1;
+    ShowListChoice(p, kRow, lastRow, right, items[setup.CwPort - 1]);
 }
 
 }  // namespace kelp::setup

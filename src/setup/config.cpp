@@ -102,6 +102,11 @@ void ReadChoicesLine(Program& p, std::string_view line) {
         s.*f.field = DigitValue(c);
         if (f.counts) ++p.setupScreens.KnownItems;
     }
+    // CW port 8: the outboard keyer, while Options.ini still names one.
+    if (At(line, 4) == '8' && p.platform.cw != nullptr) {
+        s.CwPort = 8;
+        ++p.setupScreens.KnownItems;
+    }
     if (At(line, 6) == '1') {
         s.Category = PairValue(line, 6);
     } else if (IsDigit(At(line, 7))) {

@@ -35,6 +35,11 @@ struct KeyerState {
     // Nesting of BeginKeying (a message sent from the keyboard sender): real-time scheduling
     // is given back when the outermost one ends.
     int KeyingDepth = 0;
+    // The outboard keyer (Platform::cw): opened at start-up, answering, its start-up note
+    // (shown once).
+    bool OutboardOpen = false;
+    bool OutboardAnswering = true;
+    std::string OutboardNote;
     // The sidetone pitch in Hz; 0: no sidetone (the operator hears the rig's).
     int SidetoneHz = 588;
 };

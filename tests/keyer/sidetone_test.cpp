@@ -64,8 +64,11 @@ TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     tones.UseAudio(&t.fake.audio);
     platform::fake::FakeKeying keying(t.fake.clock, t.fake.port, tones);
     auto view = t.fake.View();
-    Program q(platform::Platform{view.screen, view.keyboard, view.clock, tones, view.port,
-                                 view.files, view.memory, nullptr, &t.fake.audio, &keying});
+    platform::Platform withSound{view.screen, view.keyboard, view.clock, tones,
+                                 view.port,   view.files,    view.memory};
+    withSound.audio = &t.fake.audio;
+    withSound.keying = &keying;
+    Program q(withSound);
     q.setup = p().setup;
     q.keyer = p().keyer;
     q.keyer.SidetoneHz = 700;
@@ -110,6 +113,9 @@ struct PttRig : platform::Rig {
     void SetFrequency(std::int64_t) override {}
     void SetPtt(bool on) override { requests.push_back({on, keying.pending.size()}); }
     void PollNow() override {}
+    void SendMorse(const std::string&) override {}
+    void StopMorse() override {}
+    void SetKeyerSpeed(int) override {}
     DeferredKeying& keying;
     std::vector<std::pair<bool, std::size_t>> requests;
 };
@@ -140,8 +146,11 @@ TEST_F(SidetoneTest, ThePttOfTheRadioDropsOnlyOnceTheEdgesHandedOverAreKeyed) {
     DeferredKeying keying;
     PttRig rig(keying);
     auto view = t.fake.View();
-    Program q(platform::Platform{view.screen, view.keyboard, view.clock, view.speaker, view.port,
-                                 view.files, view.memory, &rig, nullptr, &keying});
+    platform::Platform withRig{view.screen, view.keyboard, view.clock, view.speaker,
+                               view.port,   view.files,    view.memory};
+    withRig.rig = &rig;
+    withRig.keying = &keying;
+    Program q(withRig);
     q.setup = p().setup;
     q.keyer = p().keyer;
     q.keyer.PttByRig = true;

@@ -271,7 +271,9 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::View() {
-    return Platform{screen, keys, clock, speaker, port, *files, memory, nullptr, nullptr, &keying};
+    Platform view{screen, keys, clock, speaker, port, *files, memory};
+    view.keying = &keying;
+    return view;
 }
 
 std::string FakePlatform::ReadFile(const std::string& name) const {

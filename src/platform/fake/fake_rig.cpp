@@ -38,6 +38,24 @@ void FakeRig::SetPtt(bool on) {
     Service();
 }
 
+void FakeRig::SendMorse(const std::string& text) {
+    Service();
+    link_.RequestMorse(text);
+    Service();
+}
+
+void FakeRig::StopMorse() {
+    Service();
+    link_.RequestStopMorse();
+    Service();
+}
+
+void FakeRig::SetKeyerSpeed(int wpm) {
+    Service();
+    link_.RequestKeyerSpeed(wpm);
+    Service();
+}
+
 void FakeRig::PollNow() {
     Service();
     link_.RequestPoll();
@@ -77,12 +95,20 @@ void FakeRig::Service() {
 }
 
 void FakeRig::Begin(const RigAction& a) {
-    static const std::map<RigStep, std::string> kNames{
-        {RigStep::Open, "open"}, {RigStep::Close, "close"},     {RigStep::GetFrequency, "f"},
-        {RigStep::GetMode, "m"}, {RigStep::SetFrequency, "F "}, {RigStep::SetPtt, "T "}};
+    static const std::map<RigStep, std::string> kNames{{RigStep::Open, "open"},
+                                                       {RigStep::Close, "close"},
+                                                       {RigStep::GetFrequency, "f"},
+                                                       {RigStep::GetMode, "m"},
+                                                       {RigStep::SetFrequency, "F "},
+                                                       {RigStep::SetPtt, "T "},
+                                                       {RigStep::SendMorse, "b "},
+                                                       {RigStep::StopMorse, "stop"},
+                                                       {RigStep::SetKeyerSpeed, "KEYSPD "}};
     std::string text = kNames.at(a.step);
     if (a.step == RigStep::SetFrequency) text += std::to_string(a.hz);
     if (a.step == RigStep::SetPtt) text += a.on ? "1" : "0";
+    if (a.step == RigStep::SendMorse) text += a.text;
+    if (a.step == RigStep::SetKeyerSpeed) text += std::to_string(a.wpm);
     commands.push_back({simMs_, text});
 
     busy_ = true;

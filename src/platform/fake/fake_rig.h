@@ -33,6 +33,9 @@ class FakeRig : public Rig {
     void SetFrequency(std::int64_t hz) override;
     void SetPtt(bool on) override;
     void PollNow() override;
+    void SendMorse(const std::string& text) override;
+    void StopMorse() override;
+    void SetKeyerSpeed(int wpm) override;
 
     // From virtual time `ms` on (until the next change) the radio behaves so.
     void Behave(std::int64_t ms, const RigBehaviour& behaviour) { behaviour_[ms] = behaviour; }
@@ -44,8 +47,9 @@ class FakeRig : public Rig {
     bool Transmitting() const { return transmitting_; }
 
     struct Command {
-        std::int64_t ms;   // virtual time the step began
-        std::string text;  // "open", "close", "f", "m", "F 7012300", "T 1", "T 0"
+        std::int64_t ms;  // virtual time the step began
+        // "open", "close", "f", "m", "F 7012300", "T 1", "T 0", "b CQ TEST", "stop", "KEYSPD 20"
+        std::string text;
     };
     std::vector<Command> commands;
     bool started = false;

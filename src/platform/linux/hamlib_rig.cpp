@@ -91,6 +91,18 @@ class Handle {
             case RigStep::SetPtt:
                 code = rig_set_ptt(rig_, RIG_VFO_CURR, a.on ? RIG_PTT_ON : RIG_PTT_OFF);
                 break;
+            case RigStep::SendMorse:
+                code = rig_send_morse(rig_, RIG_VFO_CURR, a.text.c_str());
+                break;
+            case RigStep::StopMorse:
+                code = rig_stop_morse(rig_, RIG_VFO_CURR);
+                break;
+            case RigStep::SetKeyerSpeed: {
+                value_t speed;
+                speed.i = a.wpm;
+                code = rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
+                break;
+            }
             default:
                 break;
         }
@@ -149,6 +161,30 @@ void HamlibRig::SetPtt(bool on) {
     wake_.notify_all();
 }
 
+void HamlibRig::SendMorse(const std::string& text) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestMorse(text);
+    }
+    wake_.notify_all();
+}
+
+void HamlibRig::StopMorse() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestStopMorse();
+    }
+    wake_.notify_all();
+}
+
+void HamlibRig::SetKeyerSpeed(int wpm) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        link_.RequestKeyerSpeed(wpm);
+    }
+    wake_.notify_all();
+}
+
 void HamlibRig::PollNow() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -181,7 +217,9 @@ void HamlibRig::Work() {
     if (keyed) {
         std::int64_t hz = 0;
         std::string mode;
-        handle.Take({RigStep::SetPtt, 0, false}, hz, mode);
+        RigAction release;
+        release.step = RigStep::SetPtt;
+        handle.Take(release, hz, mode);
     }
 }
 

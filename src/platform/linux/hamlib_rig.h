@@ -24,6 +24,9 @@ class HamlibRig : public Rig {
     RigStatus Status() override;
     void SetFrequency(std::int64_t hz) override;
     void SetPtt(bool on) override;
+    void SendMorse(const std::string& text) override;
+    void StopMorse() override;
+    void SetKeyerSpeed(int wpm) override;
     void PollNow() override;
 
   private:

@@ -1,7 +1,5 @@
 #include "platform/linux/signals.h"
 
-#include "platform/linux/keying_port.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -10,6 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/linux/cw_links.h"
+#include "platform/linux/keying_port.h"
 
 namespace kelp::platform::linux_platform {
 
@@ -41,6 +42,7 @@ void OnStop(int signal) {
 void OnCrash(int signal) {
     // A transmitter must never stay keyed, not even after a crash.
     ReleaseKeyingPortFromSignal();
+    ReleaseSerialKeyerFromSignal();
     if (crash.armed) {
         crash.armed = 0;
         [[maybe_unused]] ssize_t n = write(crash.fd, crash.bytes.data(), crash.length);
