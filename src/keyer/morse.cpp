@@ -164,41 +164,16 @@ bool InTable(char c) {
 
 // Tells the operator once which device failed and why; keying goes on as with no port.
 void ShowPortFailure(Program& p, std::string_view portName, std::string_view reason) {
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 15);
-    auto& s = p.screen();
-    s.GotoXY(2, 1);
-    s.Write(std::string("CW PORT ") + std::string(portName) + " CANNOT BE USED:");
-    s.GotoXY(2, 2);
-    s.Write(reason.substr(0, 57));
-    s.GotoXY(2, 3);
-    s.Write("CW goes to the speaker only (as with port NONE).");
-    s.GotoXY(2, 5);
-    s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
-    ui::AlarmBeep(p, true);
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 7);
-    ui::RestingColours(p);
+    ui::ShowNotice(p, "CW PORT " + std::string(portName) + " CANNOT BE USED:", reason,
+                   "CW goes to the speaker only (as with port NONE).", true);
 }
 
 // Tells the operator once, at start-up, that the keying thread runs without real-time
 // priority, and why: under load its edges may then come late.
 void ShowPriorityNote(Program& p, std::string_view note) {
     if (note.empty()) return;
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 15);
-    auto& s = p.screen();
-    s.GotoXY(2, 1);
-    s.Write("CW KEYING RUNS AT NORMAL PRIORITY:");
-    s.GotoXY(2, 2);
-    s.Write(note.substr(0, 57));
-    s.GotoXY(2, 3);
-    s.Write("Edges may come late under load (README: Timing).");
-    s.GotoXY(2, 5);
-    s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
-    if (ui::ReadKey(p).IsExtended(platform::scan::kAltX)) {
-        ui::ResetScreen(p);
-        throw ProgramExit{0, {}};
-    }
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 7);
-    ui::RestingColours(p);
+    ui::ShowNotice(p, "CW KEYING RUNS AT NORMAL PRIORITY:", note,
+                   "Edges may come late under load (README: Timing).", false);
 }
 
 }  // namespace

@@ -46,19 +46,8 @@ bool QueuedKeepsPtt(const Program& p) {
 }
 
 void ShowOutboardFailure(Program& p, std::string_view name, std::string_view reason) {
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 15);
-    auto& s = p.screen();
-    s.GotoXY(2, 1);
-    s.Write("CW KEYER " + std::string(name) + " CANNOT BE USED:");
-    s.GotoXY(2, 2);
-    s.Write(reason.substr(0, 57));
-    s.GotoXY(2, 3);
-    s.Write("No CW is keyed in this run.");
-    s.GotoXY(2, 5);
-    s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
-    ui::AlarmBeep(p, true);
-    ui::ScreenBox(p, 12, 10, 70, 14, 0, 7);
-    ui::RestingColours(p);
+    ui::ShowNotice(p, "CW KEYER " + std::string(name) + " CANNOT BE USED:", reason,
+                   "No CW is keyed in this run.", true);
 }
 
 // Takes in what the device reports; false once the message is over.

@@ -151,4 +151,26 @@ void RestorePromptLine(Program& p) {
     RestingColours(p);
 }
 
+void ShowNotice(Program& p, std::string_view heading, std::string_view reason,
+                std::string_view consequence, bool alarm) {
+    ScreenBox(p, 12, 10, 70, 14, 0, 15);
+    auto& s = p.screen();
+    s.GotoXY(2, 1);
+    s.Write(heading);
+    s.GotoXY(2, 2);
+    s.Write(reason.substr(0, 57));
+    s.GotoXY(2, 3);
+    s.Write(consequence);
+    s.GotoXY(2, 5);
+    s.Write(" OK ?    Any key to continue, \"Alt+X\" to EXIT...");
+    if (alarm) {
+        AlarmBeep(p, true);
+    } else if (ReadKey(p).IsExtended(scan::kAltX)) {
+        ResetScreen(p);
+        throw ProgramExit{0, {}};
+    }
+    ScreenBox(p, 12, 10, 70, 14, 0, 7);
+    RestingColours(p);
+}
+
 }  // namespace kelp::ui

@@ -34,5 +34,9 @@ void RestoreHelpHint(Program& p);
 void RestorePromptLine(Program& p);
 // The resting colour pair: light grey background, blue text.
 void RestingColours(Program& p);
+// A notice told once in the box of rows 10..14: a heading, the reason (cut to the box) and what
+// follows from it, then one key (Alt+X ends the program); with `alarm` the alarm sounds first.
+void ShowNotice(Program& p, std::string_view heading, std::string_view reason,
+                std::string_view consequence, bool alarm);
 
 }  // namespace kelp::ui
