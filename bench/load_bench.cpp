@@ -9,6 +9,7 @@
 
 #include "log/log_file.h"
 #include "log/open_log.h"
+#include "long_log.h"
 #include "platform/fake/fake_platform.h"
 #include "scoring/analysis.h"
 #include "ui/program.h"
@@ -19,29 +20,8 @@ using kelp::Program;
 using kelp::platform::fake::FakePlatform;
 
 constexpr int kQsos = 10000;
-constexpr const char* kBands[] = {"1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
 
-// A log as a long contest leaves it: a header, 10,000 QSO lines over 24 hours and six bands with
-// many different calls, an end marker and a score table.
-std::string LongLog() {
-    std::string log =
-        "<START-OF-HEAD>\r\nContest  : THE GRAND KELP CUP CW CONTEST\r\nStation  : UA1ABC\r\n"
-        "Name     : Ivan Petrov\r\n<END-OF-HEAD>\r\n" +
-        std::string(72, '-') + "\r\n<START-OF-LOG>\r\n";
-    char line[96];
-    for (int i = 0; i < kQsos; ++i) {
-        const int hour = i * 24 / kQsos;
-        char call[11];
-        std::snprintf(call, sizeof call, "U%c%d%c%c%c", 'A' + i % 9, i / 9 % 10, 'A' + i / 90 % 26,
-                      'A' + i / 2340 % 26, 'A' + i % 26);
-        std::snprintf(line, sizeof line,
-                      "FEB.02.2002  %s  CW  %02d:%02d  %-10s %-5d  %-5d     12  10  50  3A\r\n",
-                      kBands[i % 6], hour, i % 60, call, 2000 + i % 1000, 3000 + i % 1000);
-        log += line;
-    }
-    log += "<END-OF-LOG>\r\n\r\nSCORE TABLE:\r\n<END-OF-FILE>\r\n";
-    return log;
-}
+using kelp::bench::LongLog;
 
 // Puts the log of the earlier run back in place (not part of the start-up being measured).
 void PlaceLog(FakePlatform& fake, const std::string& log) {
