@@ -1,5 +1,6 @@
 #include "platform/linux/hamlib_rig.h"
 
+#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <chrono>
@@ -21,11 +22,67 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Sets one configuration value of the handle by its name; false when the model lacks it.
-bool SetConf(RIG* rig, const char* name, const std::string& value) {
-    const token_t token = rig_token_lookup(rig, name);
-    return token != RIG_CONF_END && rig_set_conf(rig, token, value.c_str()) == RIG_OK;
-}
+// The rig library, loaded by the worker thread when it first connects: a station without a
+// radio never pays for the library's loading at start-up (its tables of every model make it
+// the largest the program could link).
+class Library {
+  public:
+    Library() = default;
+    ~Library() {
+        if (handle_ != nullptr) ::dlclose(handle_);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    bool Load() {
+        if (handle_ != nullptr) return true;
+        handle_ = ::dlopen("libhamlib.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (handle_ == nullptr) return false;
+        const bool found = Find(init, "rig_init") && Find(open, "rig_open") &&
+                           Find(close, "rig_close") && Find(cleanup, "rig_cleanup") &&
+                           Find(tokenLookup, "rig_token_lookup") && Find(setConf, "rig_set_conf") &&
+                           Find(setCacheTimeout, "rig_set_cache_timeout_ms") &&
+                           Find(getFreq, "rig_get_freq") && Find(getMode, "rig_get_mode") &&
+                           Find(modeText, "rig_strrmode") && Find(setFreq, "rig_set_freq") &&
+                           Find(setPtt, "rig_set_ptt") && Find(sendMorse, "rig_send_morse") &&
+                           Find(stopMorse, "rig_stop_morse") && Find(setLevel, "rig_set_level") &&
+                           Find(setDebug, "rig_set_debug");
+        if (!found) {
+            ::dlclose(handle_);
+            handle_ = nullptr;
+            return false;
+        }
+        // The library writes its trace to stderr, which is the terminal: keep it quiet.
+        setDebug(RIG_DEBUG_NONE);
+        return true;
+    }
+
+    decltype(&::rig_init) init = nullptr;
+    decltype(&::rig_open) open = nullptr;
+    decltype(&::rig_close) close = nullptr;
+    decltype(&::rig_cleanup) cleanup = nullptr;
+    decltype(&::rig_token_lookup) tokenLookup = nullptr;
+    decltype(&::rig_set_conf) setConf = nullptr;
+    decltype(&::rig_set_cache_timeout_ms) setCacheTimeout = nullptr;
+    decltype(&::rig_get_freq) getFreq = nullptr;
+    decltype(&::rig_get_mode) getMode = nullptr;
+    decltype(&::rig_strrmode) modeText = nullptr;
+    decltype(&::rig_set_freq) setFreq = nullptr;
+    decltype(&::rig_set_ptt) setPtt = nullptr;
+    decltype(&::rig_send_morse) sendMorse = nullptr;
+    decltype(&::rig_stop_morse) stopMorse = nullptr;
+    decltype(&::rig_set_level) setLevel = nullptr;
+    decltype(&::rig_set_debug) setDebug = nullptr;
+
+  private:
+    template <typename F>
+    bool Find(F& function, const char* name) {
+        function = reinterpret_cast<F>(::dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+    void* handle_ = nullptr;
+};
 
 // The library handle as the worker thread holds it.
 class Handle {
@@ -37,28 +94,30 @@ class Handle {
 
     int Open() {
         Close();
-        rig_ = rig_init(static_cast<rig_model_t>(settings_.model));
+        // Without the library the radio is simply not answering: the link tries again later.
+        if (!lib_.Load()) return -RIG_ENIMPL;
+        rig_ = lib_.init(static_cast<rig_model_t>(settings_.model));
         if (rig_ == nullptr) return -RIG_ECONF;
-        SetConf(rig_, "rig_pathname", settings_.port);
-        if (settings_.speed > 0) SetConf(rig_, "serial_speed", std::to_string(settings_.speed));
+        SetConf("rig_pathname", settings_.port);
+        if (settings_.speed > 0) SetConf("serial_speed", std::to_string(settings_.speed));
         // One try per request, bounded by the link's request time.
-        SetConf(rig_, "timeout", std::to_string(kRigRequestTimeoutMs));
-        SetConf(rig_, "retry", "0");
-        const int code = rig_open(rig_);
+        SetConf("timeout", std::to_string(kRigRequestTimeoutMs));
+        SetConf("retry", "0");
+        const int code = lib_.open(rig_);
         if (code != RIG_OK) {
-            rig_cleanup(rig_);
+            lib_.cleanup(rig_);
             rig_ = nullptr;
             return code < 0 ? code : -code;
         }
         // Every read goes to the radio: a cached answer would hide a dead link.
-        rig_set_cache_timeout_ms(rig_, HAMLIB_CACHE_ALL, 0);
+        lib_.setCacheTimeout(rig_, HAMLIB_CACHE_ALL, 0);
         return RIG_OK;
     }
 
     void Close() {
         if (rig_ == nullptr) return;
-        rig_close(rig_);
-        rig_cleanup(rig_);
+        lib_.close(rig_);
+        lib_.cleanup(rig_);
         rig_ = nullptr;
     }
 
@@ -74,33 +133,33 @@ class Handle {
         switch (a.step) {
             case RigStep::GetFrequency: {
                 freq_t f = 0;
-                code = rig_get_freq(rig_, RIG_VFO_CURR, &f);
+                code = lib_.getFreq(rig_, RIG_VFO_CURR, &f);
                 hz = static_cast<std::int64_t>(f + 0.5);
                 break;
             }
             case RigStep::GetMode: {
                 rmode_t m = RIG_MODE_NONE;
                 pbwidth_t width = 0;
-                code = rig_get_mode(rig_, RIG_VFO_CURR, &m, &width);
-                mode = rig_strrmode(m);
+                code = lib_.getMode(rig_, RIG_VFO_CURR, &m, &width);
+                mode = lib_.modeText(m);
                 break;
             }
             case RigStep::SetFrequency:
-                code = rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(a.hz));
+                code = lib_.setFreq(rig_, RIG_VFO_CURR, static_cast<freq_t>(a.hz));
                 break;
             case RigStep::SetPtt:
-                code = rig_set_ptt(rig_, RIG_VFO_CURR, a.on ? RIG_PTT_ON : RIG_PTT_OFF);
+                code = lib_.setPtt(rig_, RIG_VFO_CURR, a.on ? RIG_PTT_ON : RIG_PTT_OFF);
                 break;
             case RigStep::SendMorse:
-                code = rig_send_morse(rig_, RIG_VFO_CURR, a.text.c_str());
+                code = lib_.sendMorse(rig_, RIG_VFO_CURR, a.text.c_str());
                 break;
             case RigStep::StopMorse:
-                code = rig_stop_morse(rig_, RIG_VFO_CURR);
+                code = lib_.stopMorse(rig_, RIG_VFO_CURR);
                 break;
             case RigStep::SetKeyerSpeed: {
                 value_t speed;
                 speed.i = a.wpm;
-                code = rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
+                code = lib_.setLevel(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, speed);
                 break;
             }
             default:
@@ -110,6 +169,13 @@ class Handle {
     }
 
   private:
+    // Sets one configuration value of the handle by its name; false when the model lacks it.
+    bool SetConf(const char* name, const std::string& value) {
+        const token_t token = lib_.tokenLookup(rig_, name);
+        return token != RIG_CONF_END && lib_.setConf(rig_, token, value.c_str()) == RIG_OK;
+    }
+
+    Library lib_;  // first, so it is unloaded last
     RigSettings settings_;
     RIG* rig_ = nullptr;
 };
@@ -129,8 +195,6 @@ HamlibRig::~HamlibRig() {
 
 void HamlibRig::Start(const RigSettings& settings) {
     if (worker_.joinable()) return;
-    // The library writes its trace to stderr, which is the terminal: keep it quiet.
-    rig_set_debug(RIG_DEBUG_NONE);
     // The library sets LC_NUMERIC to "C" around its work and back again, from the worker
     // thread, and in doing so reads the old name after it was freed. With the category already
     // "C" (the program formats no numbers by locale) that switch changes and frees nothing.

@@ -1,5 +1,6 @@
 #include "platform/linux/realtime.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -26,13 +27,52 @@ bool SetFifo(int priority) {
     return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
+// The system bus library, loaded only when real-time priority has to be asked for: most runs
+// never need it, and its loading would lengthen every start.
+class BusLibrary {
+  public:
+    BusLibrary() {
+        handle_ = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (handle_ == nullptr) return;
+        loaded_ = Find(openSystem, "sd_bus_open_system") &&
+                  Find(setCallTimeout, "sd_bus_set_method_call_timeout") &&
+                  Find(getProperty, "sd_bus_get_property_trivial") &&
+                  Find(callMethod, "sd_bus_call_method") && Find(errorFree, "sd_bus_error_free") &&
+                  Find(closeUnref, "sd_bus_flush_close_unref");
+    }
+    ~BusLibrary() {
+        if (handle_ != nullptr) ::dlclose(handle_);
+    }
+    BusLibrary(const BusLibrary&) = delete;
+    BusLibrary& operator=(const BusLibrary&) = delete;
+    bool Loaded() const { return loaded_; }
+
+    decltype(&::sd_bus_open_system) openSystem = nullptr;
+    decltype(&::sd_bus_set_method_call_timeout) setCallTimeout = nullptr;
+    decltype(&::sd_bus_get_property_trivial) getProperty = nullptr;
+    decltype(&::sd_bus_call_method) callMethod = nullptr;
+    decltype(&::sd_bus_error_free) errorFree = nullptr;
+    decltype(&::sd_bus_flush_close_unref) closeUnref = nullptr;
+
+  private:
+    template <typename F>
+    bool Find(F& function, const char* name) {
+        function = reinterpret_cast<F>(::dlsym(handle_, name));
+        return function != nullptr;
+    }
+
+    void* handle_ = nullptr;
+    bool loaded_ = false;
+};
+
 // Closes the bus connection and frees the error on every way out.
 struct Bus {
+    BusLibrary& lib;
     sd_bus* bus = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
     ~Bus() {
-        sd_bus_error_free(&error);
-        if (bus) sd_bus_flush_close_unref(bus);
+        lib.errorFree(&error);
+        if (bus) lib.closeUnref(bus);
     }
     std::string Why(int result) const {
         if (error.message) return error.message;
@@ -42,16 +82,17 @@ struct Bus {
 
 template <typename T>
 int ReadProperty(Bus& b, const char* name, char type, T& value) {
-    sd_bus_error_free(&b.error);
-    return sd_bus_get_property_trivial(b.bus, kService, kObject, kService, name, &b.error, type,
-                                       &value);
+    b.lib.errorFree(&b.error);
+    return b.lib.getProperty(b.bus, kService, kObject, kService, name, &b.error, type, &value);
 }
 
 std::string AskRealtimeKit(int priority) {
-    Bus b;
-    int result = sd_bus_open_system(&b.bus);
+    BusLibrary lib;
+    if (!lib.Loaded()) return "no system bus (the libsystemd library cannot be loaded)";
+    Bus b{lib};
+    int result = lib.openSystem(&b.bus);
     if (result < 0) return "no system bus (" + b.Why(result) + ")";
-    sd_bus_set_method_call_timeout(b.bus, kCallTimeoutUs);
+    lib.setCallTimeout(b.bus, kCallTimeoutUs);
     std::int32_t maxPriority = 0;
     std::int64_t maxRtTimeUs = 0;
     if ((result = ReadProperty(b, "MaxRealtimePriority", 'i', maxPriority)) < 0)
@@ -64,9 +105,9 @@ std::string AskRealtimeKit(int priority) {
     limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(maxRtTimeUs);
     if (setrlimit(RLIMIT_RTTIME, &limit) != 0) return "cannot set RLIMIT_RTTIME";
     const std::uint32_t granted = static_cast<std::uint32_t>(std::clamp(priority, 1, maxPriority));
-    sd_bus_error_free(&b.error);
-    result = sd_bus_call_method(b.bus, kService, kObject, kService, "MakeThreadRealtime", &b.error,
-                                nullptr, "tu", static_cast<std::uint64_t>(gettid()), granted);
+    lib.errorFree(&b.error);
+    result = lib.callMethod(b.bus, kService, kObject, kService, "MakeThreadRealtime", &b.error,
+                            nullptr, "tu", static_cast<std::uint64_t>(gettid()), granted);
     if (result < 0) return "RealtimeKit refused (" + b.Why(result) + ")";
     return {};
 }
