@@ -118,6 +118,7 @@ void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     }
     k.PttHeld = held;
     if (keying) {
+        if (keyDown) k.HandedDownUs = k.DeadlineUs;
         keying->Post({k.DeadlineUs, line, k.PortOpen, keyDown, rises, toneHz});
         return;
     }
@@ -126,10 +127,48 @@ void Edge(Program& p, std::uint8_t line, bool keyDown, int toneHz) {
     if (toneHz == 0) p.platform.speaker.ToneOff();
 }
 
-// One dot time of the message form, then the key check.
-void MessageDot(Program& p, const std::uint8_t& speedStep, bool interruptible) {
-    WaitOnTimeline(p, DotTimeUs(speedStep));
-    if (interruptible && p.keyboard().KeyWaiting()) HandleKeyWhileSending(p);
+// The last look for a stop before a key-down handed over ahead comes due.
+constexpr std::int64_t kLastLookUs = 1000;
+
+// Sending has stopped: the edges handed over but not yet due are withdrawn, all but the key-up
+// ending the element being keyed now. False when the key is up at the last edge kept: the
+// timeline then goes on one gap after it (never before now) and nothing more of the element
+// in hand is keyed; true when that element is under way and is to be keyed to its end.
+bool StopOnTimeline(Program& p, std::int64_t gapUs) {
+    auto* keying = Keying(p);
+    if (!keying) return true;
+    const std::int64_t now = p.clock().MonotonicUs();
+    const platform::KeyEdge kept = keying->Withdraw(now);
+    if (kept.keyDown) return true;
+    p.keyer.DeadlineUs = std::max(kept.atUs + gapUs, now);
+    return false;
+}
+
+// The key check of the message form; false as StopOnTimeline when it stops sending.
+bool LookForKey(Program& p, std::int64_t gapUs) {
+    if (!p.keyboard().KeyWaiting()) return true;
+    const bool stopped = p.console.StopSending != 0;
+    HandleKeyWhileSending(p);
+    return stopped || !p.console.StopSending || StopOnTimeline(p, gapUs);
+}
+
+// One dot time of the message form, then the key check. When a key-down handed over ahead
+// comes due meanwhile, the keys are also looked at just before it, so a stop seen then
+// withdraws it. False when sending stopped and the element in hand is not to be keyed on.
+bool MessageDot(Program& p, const std::uint8_t& speedStep, bool interruptible) {
+    const std::int64_t dot = DotTimeUs(speedStep);
+    if (!interruptible) {
+        WaitOnTimeline(p, dot);
+        return true;
+    }
+    const std::int64_t lastLook = p.keyer.HandedDownUs - kLastLookUs;
+    if (Keying(p) && lastLook > p.clock().MonotonicUs() &&
+        lastLook < p.keyer.DeadlineUs + dot - LeadUs(p)) {
+        p.clock().SleepUntilUs(lastLook);
+        if (!LookForKey(p, dot)) return false;
+    }
+    WaitOnTimeline(p, dot);
+    return LookForKey(p, dot);
 }
 
 // The key never goes down before the transmitter's PTT relay has closed: from idle the line
@@ -272,7 +311,8 @@ void KeyMessageCharacter(Program& p, char c, std::uint8_t& speedStep, bool inter
     for (char element : PatternOf(p, c)) {
         StartElement(p, false);
         KeyDown(p);
-        for (int i = 0; i < element - '0'; ++i) MessageDot(p, speedStep, interruptible);
+        for (int i = 0; i < element - '0'; ++i)
+            if (!MessageDot(p, speedStep, interruptible)) return;
         KeyUp(p);
         MessageDot(p, speedStep, interruptible);
         if (console.StopSending) return;

@@ -20,4 +20,13 @@ void EdgeSchedule::Applied(const KeyEdge& edge, std::int64_t appliedUs) {
     }
 }
 
+std::size_t KeptWhenStopping(const std::deque<KeyEdge>& waiting, bool keyIsDown,
+                             std::int64_t nowUs) {
+    std::size_t kept = 0;
+    while (kept < waiting.size() && waiting[kept].atUs <= nowUs)
+        keyIsDown = waiting[kept++].keyDown;
+    if (keyIsDown && kept < waiting.size() && !waiting[kept].keyDown) ++kept;
+    return kept;
+}
+
 }  // namespace kelp::platform

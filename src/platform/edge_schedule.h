@@ -6,6 +6,7 @@
 // The schedule starts where PTT actually rose: a late first edge moves all the others with it,
 // so the PTT delay before the first element is kept and the message keeps its length.
 #include <cstdint>
+#include <deque>
 
 #include "platform/platform.h"
 
@@ -23,5 +24,11 @@ class EdgeSchedule {
     std::int64_t downIdealUs_ = 0, downAppliedUs_ = 0;
     std::int64_t shiftUs_ = 0;  // how late PTT rose: the whole schedule moves by it
 };
+
+// How many of the edges still waiting (oldest first) are kept when keying stops at `nowUs`:
+// those already due, and the key-up ending an element whose key-down is kept (`keyIsDown`:
+// the last edge applied was a key-down), so no element is cut short and no key-down stands.
+std::size_t KeptWhenStopping(const std::deque<KeyEdge>& waiting, bool keyIsDown,
+                             std::int64_t nowUs);
 
 }  // namespace kelp::platform

@@ -104,6 +104,10 @@ class EdgeKeying {
     virtual void Post(const KeyEdge& edge) = 0;
     // Returns once every edge handed over has been applied.
     virtual void Flush() = 0;
+    // Keying stops at `nowUs`: the edges handed over that are not yet due are withdrawn and
+    // never applied, except the key-up that ends the element being keyed then. Returns the
+    // last edge kept (applied or still to come); a default edge when none was handed over.
+    virtual KeyEdge Withdraw(std::int64_t nowUs) = 0;
     // The priority keying runs at, for the operator: empty when it is real-time, else why not.
     virtual std::string PriorityNote() = 0;
 };

@@ -28,6 +28,8 @@ struct KeyerState {
     // ends a whole number of dot times after it, so work done between waits does not stretch
     // an element.
     std::int64_t DeadlineUs = 0;
+    // The instant of the last key-down handed over to the keying thread.
+    std::int64_t HandedDownUs = 0;
     // Why the chosen keying port could not be opened (shown once at start-up).
     std::string PortError;
     // True while the auto-CQ runs: any typed key then stops the transmission.

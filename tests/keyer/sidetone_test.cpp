@@ -101,6 +101,7 @@ struct DeferredKeying : platform::EdgeKeying {
         applied.insert(applied.end(), pending.begin(), pending.end());
         pending.clear();
     }
+    platform::KeyEdge Withdraw(std::int64_t) override { return {}; }
     std::string PriorityNote() override { return {}; }
     std::vector<platform::KeyEdge> pending, applied;
 };

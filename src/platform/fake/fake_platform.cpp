@@ -60,16 +60,53 @@ DateTime VirtualClock::Now() {
 }
 
 void VirtualClock::SleepUntilUs(std::int64_t deadlineUs) {
-    if (deadlineUs > nowUs_) nowUs_ = deadlineUs;
+    if (deadlineUs <= nowUs_) return;
+    if (beforeAdvance) beforeAdvance(deadlineUs);
+    MoveToUs(deadlineUs);
 }
 
 // ---- FakeKeying ----
 
 void FakeKeying::Post(const KeyEdge& edge) {
-    const std::size_t index = applied.size();
-    std::int64_t at = std::max(schedule_.AimFor(edge), clock_.MonotonicUs());
-    if (auto late = lateUs.find(index); late != lateUs.end())
+    waiting_.push_back(edge);
+    postedUs_.push_back(clock_.MonotonicUs());
+    if (leadUs == 0) RunUntil(DueUs());
+}
+
+std::int64_t FakeKeying::DueUs() const {
+    const KeyEdge& edge = waiting_.front();
+    std::int64_t at = std::max(schedule_.AimFor(edge), postedUs_.front());
+    if (auto late = lateUs.find(applied.size()); late != lateUs.end())
         at = std::max(at, edge.atUs + late->second);
+    return at;
+}
+
+void FakeKeying::RunUntil(std::int64_t us) {
+    while (!waiting_.empty()) {
+        const std::int64_t at = DueUs();
+        if (at > us) return;
+        const KeyEdge edge = waiting_.front();
+        waiting_.pop_front();
+        postedUs_.pop_front();
+        // With no lead a late edge is recorded late without moving the clock, as before.
+        if (leadUs > 0) clock_.MoveToUs(at);
+        Apply(edge, at);
+    }
+}
+
+void FakeKeying::Flush() {
+    while (!waiting_.empty()) RunUntil(DueUs());
+}
+
+KeyEdge FakeKeying::Withdraw(std::int64_t nowUs) {
+    RunUntil(nowUs);
+    const std::size_t kept = KeptWhenStopping(waiting_, lastApplied_.keyDown, nowUs);
+    waiting_.resize(kept);
+    postedUs_.resize(kept);
+    return kept > 0 ? waiting_.back() : lastApplied_;
+}
+
+void FakeKeying::Apply(const KeyEdge& edge, std::int64_t at) {
     if (edge.writeLine) port_.Write(edge.line);
     if (edge.toneHz > 0) {
         speaker_.ToneOn(edge.toneHz);
@@ -78,6 +115,7 @@ void FakeKeying::Post(const KeyEdge& edge) {
     }
     schedule_.Applied(edge, at);
     applied.push_back({edge, at});
+    lastApplied_ = edge;
 }
 
 // ---- ScriptedKeys ----
@@ -263,6 +301,7 @@ FakePlatform::FakePlatform() {
     folder_ = pattern;
     disk = std::make_unique<SmallDisk>(folder_);
     files = std::make_unique<FailingFiles>(*disk);
+    clock.beforeAdvance = [this](std::int64_t us) { keying.RunUntil(us); };
 }
 
 FakePlatform::~FakePlatform() {

@@ -37,8 +37,14 @@ class VirtualClock : public Clock {
 
     // The UTC date and time at the current virtual instant.
     void Set(const DateTime& at);
-    void AdvanceMs(std::int64_t ms) { nowUs_ += ms * 1000; }
-    void AdvanceUs(std::int64_t us) { nowUs_ += us; }
+    void AdvanceMs(std::int64_t ms) { SleepUntilUs(nowUs_ + ms * 1000); }
+    void AdvanceUs(std::int64_t us) { SleepUntilUs(nowUs_ + us); }
+    // Called with each instant before the clock moves on to it (the fake keying applies the
+    // edges due by then, each at its own instant); the clock then moves without calling again.
+    std::function<void(std::int64_t)> beforeAdvance;
+    void MoveToUs(std::int64_t us) {
+        if (us > nowUs_) nowUs_ = us;
+    }
 
   private:
     std::int64_t nowUs_ = 0;
@@ -113,33 +119,47 @@ class RecordingAudio : public Audio {
     std::vector<Event> events;
 };
 
-// The keying hand-over in virtual time: an edge is applied as soon as it is handed over (the
-// keyer hands it over at its instant), unless the test makes it late; the late edges then go
-// through the same schedule as on the real keying thread. Every edge is recorded with the
-// instant it was due and the instant it was applied.
+// The keying hand-over in virtual time. With no lead (the default) an edge is applied as soon
+// as it is handed over (the keyer hands it over at its instant); with a lead the keyer hands
+// it over that much ahead and it waits, as on the keying thread, until the virtual clock
+// reaches it (the platform's clock calls RunUntil). An edge the test makes late goes through
+// the same schedule as on the real keying thread. Every edge is recorded with the instant it
+// was due and the instant it was applied.
 class FakeKeying : public EdgeKeying {
   public:
-    FakeKeying(Clock& clock, KeyingPort& port, Speaker& speaker)
+    FakeKeying(VirtualClock& clock, KeyingPort& port, Speaker& speaker)
         : clock_(clock), port_(port), speaker_(speaker) {}
     struct Applied {
         KeyEdge edge;
         std::int64_t us;
     };
-    std::int64_t LeadUs() const override { return 0; }
+    std::int64_t LeadUs() const override { return leadUs; }
     void Post(const KeyEdge& edge) override;
-    void Flush() override {}
+    // Runs the clock on to the last edge waiting.
+    void Flush() override;
+    KeyEdge Withdraw(std::int64_t nowUs) override;
     std::string PriorityNote() override { return note; }
+    // Applies, each at its instant, the edges waiting that are due by `us`.
+    void RunUntil(std::int64_t us);
 
     std::vector<Applied> applied;
     // Edge number i (counted from 0 over the whole run) is applied lateUs[i] late.
     std::map<std::size_t, std::int64_t> lateUs;
     std::string note;  // "" = real-time
+    std::int64_t leadUs = 0;
 
   private:
-    Clock& clock_;
+    // When the edge first waiting is applied.
+    std::int64_t DueUs() const;
+    void Apply(const KeyEdge& edge, std::int64_t at);
+
+    VirtualClock& clock_;
     KeyingPort& port_;
     Speaker& speaker_;
     EdgeSchedule schedule_;
+    std::deque<KeyEdge> waiting_;
+    std::deque<std::int64_t> postedUs_;  // when each edge waiting was handed over
+    KeyEdge lastApplied_;
 };
 
 class RecordingPort : public KeyingPort {

@@ -36,6 +36,17 @@ void KeyingThread::Flush() {
     done_.wait(lock, [this] { return queue_.empty() || !thread_.joinable(); });
 }
 
+KeyEdge KeyingThread::Withdraw(std::int64_t nowUs) {
+    std::lock_guard lock(mutex_);
+    const std::size_t kept = KeptWhenStopping(queue_, lastApplied_.keyDown, nowUs);
+    if (kept < queue_.size()) {
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
+        ++withdrawals_;
+        if (queue_.empty()) done_.notify_all();
+    }
+    return kept > 0 ? queue_[kept - 1] : lastApplied_;
+}
+
 std::string KeyingThread::PriorityNote() {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return priorityKnown_ || !thread_.joinable(); });
@@ -77,8 +88,13 @@ void KeyingThread::Run() {
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
         if (stop_) break;
         const KeyEdge edge = queue_.front();
+        const std::uint64_t withdrawals = withdrawals_;
         lock.unlock();
         SleepUntil(schedule_.AimFor(edge));
+        // The edge is applied under the lock, so a withdrawal comes either wholly before it
+        // (and the edge is never applied) or after it (and sees it applied).
+        lock.lock();
+        if (withdrawals != withdrawals_) continue;
         if (edge.writeLine) port_.Write(edge.line);
         const std::int64_t applied = clock_.MonotonicUs();
         if (edge.toneHz > 0) {
@@ -87,7 +103,7 @@ void KeyingThread::Run() {
             speaker_.ToneOff();
         }
         schedule_.Applied(edge, applied);
-        lock.lock();
+        lastApplied_ = edge;
         queue_.pop_front();
         if (queue_.empty()) done_.notify_all();
     }

@@ -26,6 +26,7 @@ class KeyingThread : public EdgeKeying {
     std::int64_t LeadUs() const override { return kLeadUs; }
     void Post(const KeyEdge& edge) override;
     void Flush() override;
+    KeyEdge Withdraw(std::int64_t nowUs) override;
     std::string PriorityNote() override;
     // How the keying thread is scheduled ("SCHED_FIFO 10", "normal"), for the benchmark.
     std::string Policy();
@@ -48,6 +49,10 @@ class KeyingThread : public EdgeKeying {
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<KeyEdge> queue_;
+    KeyEdge lastApplied_;
+    // Counts withdrawals: an edge waited for while one happened is looked at again, never
+    // applied blindly.
+    std::uint64_t withdrawals_ = 0;
     bool stop_ = false;
     bool priorityKnown_ = false;
     std::string note_, policy_;
