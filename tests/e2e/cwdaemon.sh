@@ -63,8 +63,6 @@ e2e_wait_for "the abort at the daemon" _daemon_got 'requested aborting of messag
 e2e_type "ua3aa"
 e2e_wait_row 21 "UA3AA"
 
-e2e_keys C-w M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_keys C-w
+e2e_quit
 echo PASS

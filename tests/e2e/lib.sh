@@ -309,3 +309,13 @@ e2e_quit() {
     e2e_type y
     e2e_wait_exit
 }
+
+# A loopback TCP or UDP port no program listens on, for a peer the test starts itself.
+e2e_free_port() {
+    local port
+    for _ in $(seq 50); do
+        port=$((20000 + RANDOM % 20000))
+        ss -ltnu 2>/dev/null | grep -q ":$port " || { echo "$port"; return; }
+    done
+    e2e_fail "no free port"
+}

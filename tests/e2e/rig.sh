@@ -10,15 +10,7 @@ for tool in rigctld rigctl; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (libhamlib-utils)"; exit 77; }
 done
 
-free_port() {
-    local port
-    for _ in $(seq 50); do
-        port=$((20000 + RANDOM % 20000))
-        ss -ltn 2>/dev/null | grep -q ":$port " || { echo "$port"; return; }
-    done
-    e2e_fail "no free port"
-}
-PORT=$(free_port)
+PORT=$(e2e_free_port)
 RIGPID=""
 start_daemon() {
     rigctld -m 1 -P RIG -T 127.0.0.1 -t "$PORT" >/dev/null 2>&1 &

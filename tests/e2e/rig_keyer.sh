@@ -6,15 +6,7 @@
 e2e_init "$1"
 command -v rigctld >/dev/null || { echo "SKIP: rigctld is not installed (libhamlib-utils)"; exit 77; }
 
-free_port() {
-    local port
-    for _ in $(seq 50); do
-        port=$((20000 + RANDOM % 20000))
-        ss -ltn 2>/dev/null | grep -q ":$port " || { echo "$port"; return; }
-    done
-    e2e_fail "no free port"
-}
-PORT=$(free_port)
+PORT=$(e2e_free_port)
 TRACE="$SCRATCH/rigctld.log"
 rigctld -m 1 -T 127.0.0.1 -t "$PORT" -vvvvv >"$TRACE" 2>&1 &
 RIGPID=$!
@@ -38,8 +30,6 @@ e2e_wait_for "the stop at the radio" _told "stop_morse"
 e2e_type "ua3aa"
 e2e_wait_row 21 "UA3AA"
 
-e2e_keys C-w M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_keys C-w
+e2e_quit
 echo PASS

@@ -46,10 +46,8 @@ grep -A5 -xF "text TU " "$KEYER_LOG" | diff - <(printf '%s\n' "$expected") >/dev
     e2e_fail "F3 at the keyer: $(grep -A5 -xF "text TU " "$KEYER_LOG")"
 
 # A quit: host close.
-e2e_keys C-w M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_keys C-w
+e2e_quit
 e2e_wait_for "host close at the quit" _count_is "close" 1
 
 # Started again and stopped by SIGTERM: host close again.

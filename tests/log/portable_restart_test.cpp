@@ -8,16 +8,6 @@
 namespace kelp::testing {
 namespace {
 
-// A first start in SB (no keying): station, new log, own zone, no Points.lst, entry and power,
-// name, e-mail, address, logging mode, mode SB, sent number.
-void FirstStart(platform::fake::ScriptedKeys& k) {
-    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
-    k.Key(keys::kEnter).Key(keys::kEnter);
-    k.Type("Ivan").Key(keys::kEnter).Type("i@example.org").Key(keys::kEnter);
-    k.Type("Street").Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);
-    k.Key(keys::kEnter).Extended(keys::kEnd).Key(keys::kEnter).Key(keys::kEnter);
-}
-
 std::string LineOf(const std::string& log, const std::string& call) {
     const std::size_t at = log.find("  " + call + " ");
     if (at == std::string::npos) return "(no line of " + call + ")";
@@ -37,7 +27,7 @@ struct ProgramRun {
 TEST(PortableRestart, TheTaughtOblastSurvivesRestartsAndRewrites) {
     // The first run: UA9ABC working in 3S is logged as UA9ABC/3 with the code 3S.
     ProgramRun first(nullptr);
-    FirstStart(first.t.keys());
+    FirstStartInSb(first.t.keys());
     first.t.keys().Type("UA9ABC/3S 015").Key(keys::kEnter).Extended(keys::kAltQ).Type("Y");
     ASSERT_EQ(RunScenario(first.t), 0) << first.t.Dump();
     const std::string live = LineOf(first.t.fake.ReadFile("UA3DX.log"), "UA9ABC/3");

@@ -8,16 +8,6 @@
 namespace kelp::testing {
 namespace {
 
-// A first start in SB (no keying): station, new log, own zone, no Points.lst, entry and power,
-// name, e-mail, address, logging mode, mode SB, sent number.
-void FirstStart(platform::fake::ScriptedKeys& k) {
-    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
-    k.Key(keys::kEnter).Key(keys::kEnter);
-    k.Type("Ivan").Key(keys::kEnter).Type("i@example.org").Key(keys::kEnter);
-    k.Type("Street").Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);
-    k.Key(keys::kEnter).Extended(keys::kEnd).Key(keys::kEnter).Key(keys::kEnter);
-}
-
 std::string QsoLines(const std::string& log) {
     const std::size_t start = log.find("<START-OF-LOG>\r\n");
     const std::size_t end = log.find("<END-OF-LOG>");
@@ -26,7 +16,7 @@ std::string QsoLines(const std::string& log) {
 
 TEST(Restart, LoggedQsosComeBackAndTheContestGoesOn) {
     TestProgram first;
-    FirstStart(first.keys());
+    FirstStartInSb(first.keys());
     first.keys().Type("UA3DQW 005").Key(keys::kEnter).Type("RA9ABC 012").Key(keys::kEnter);
     first.keys().Extended(keys::kAltQ).Type("Y");
     ASSERT_EQ(RunScenario(first), 0) << first.Dump();
@@ -65,7 +55,7 @@ std::string WithExchangeLine(const std::string& ini, const std::string& line) {
 // of the stored own zone: the replayed QSO and the new one both score from its row.
 TEST(Restart, TheShortcutScoresWithThePointsRowOfTheStoredZone) {
     TestProgram first;
-    FirstStart(first.keys());
+    FirstStartInSb(first.keys());
     first.keys().Type("UA3DQW 005").Key(keys::kEnter).Extended(keys::kAltQ).Type("Y");
     ASSERT_EQ(RunScenario(first), 0) << first.Dump();
     ASSERT_EQ(first.p().log.QsoList.at(0).substr(42, 2), "11");
@@ -85,7 +75,7 @@ TEST(Restart, TheShortcutScoresWithThePointsRowOfTheStoredZone) {
 // The same shortcut with Points.lst missing shows the missing-file box; N there ends the run.
 TEST(Restart, TheShortcutWarnsOfAMissingPointsFile) {
     TestProgram first;
-    FirstStart(first.keys());
+    FirstStartInSb(first.keys());
     first.keys().Extended(keys::kAltQ).Type("Y");
     ASSERT_EQ(RunScenario(first), 0) << first.Dump();
 
@@ -100,7 +90,7 @@ TEST(Restart, TheShortcutWarnsOfAMissingPointsFile) {
 // With the prompt skipped, the stored exchange gives the serial as well as the zone.
 TEST(Restart, TheShortcutSendsTheStoredSerial) {
     TestProgram first;
-    FirstStart(first.keys());
+    FirstStartInSb(first.keys());
     first.keys().Extended(keys::kAltQ).Type("Y");
     ASSERT_EQ(RunScenario(first), 0) << first.Dump();
 

@@ -28,4 +28,12 @@ std::string TestData(const std::string& name) {
     return s.str();
 }
 
+void FirstStartInSb(platform::fake::ScriptedKeys& k) {
+    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
+    k.Key(keys::kEnter).Key(keys::kEnter);
+    k.Type("Ivan").Key(keys::kEnter).Type("i@example.org").Key(keys::kEnter);
+    k.Type("Street").Key(keys::kEnter).Key(keys::kEnter).Key(keys::kEnter);
+    k.Key(keys::kEnter).Extended(keys::kEnd).Key(keys::kEnter).Key(keys::kEnter);
+}
+
 }  // namespace kelp::testing

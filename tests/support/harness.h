@@ -60,6 +60,10 @@ ExitResult CatchExit(F&& step) {
     return {};
 }
 
+// Keys for a first start of UA3DX in SB (no keying): station, new log, own zone, no
+// Points.lst, entry and power, name, e-mail, address, logging mode, mode SB, sent number.
+void FirstStartInSb(platform::fake::ScriptedKeys& k);
+
 // A file of tests/data.
 std::string TestData(const std::string& name);
 

@@ -1,11 +1,12 @@
 #include "platform/linux/hamlib_rig.h"
 
-#include <dlfcn.h>
 #include <hamlib/rig.h>
 
 #include <chrono>
 #include <clocale>
 #include <string>
+
+#include "platform/linux/shared_library.h"
 
 // The rig library (4.5) keeps a few small blocks of each connection after it is closed; the
 // leak checker of the sanitizer build is told they are the library's.
@@ -27,29 +28,21 @@ std::int64_t NowMs() {
 // the largest the program could link).
 class Library {
   public:
-    Library() = default;
-    ~Library() {
-        if (handle_ != nullptr) ::dlclose(handle_);
-    }
-    Library(const Library&) = delete;
-    Library& operator=(const Library&) = delete;
-
     bool Load() {
-        if (handle_ != nullptr) return true;
-        handle_ = ::dlopen("libhamlib.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr) return false;
-        const bool found = Find(init, "rig_init") && Find(open, "rig_open") &&
-                           Find(close, "rig_close") && Find(cleanup, "rig_cleanup") &&
-                           Find(tokenLookup, "rig_token_lookup") && Find(setConf, "rig_set_conf") &&
-                           Find(setCacheTimeout, "rig_set_cache_timeout_ms") &&
-                           Find(getFreq, "rig_get_freq") && Find(getMode, "rig_get_mode") &&
-                           Find(modeText, "rig_strrmode") && Find(setFreq, "rig_set_freq") &&
-                           Find(setPtt, "rig_set_ptt") && Find(sendMorse, "rig_send_morse") &&
-                           Find(stopMorse, "rig_stop_morse") && Find(setLevel, "rig_set_level") &&
-                           Find(setDebug, "rig_set_debug");
+        if (lib_.IsOpen()) return true;
+        if (!lib_.Open("libhamlib.so.4")) return false;
+        const bool found =
+            lib_.Find(init, "rig_init") && lib_.Find(open, "rig_open") &&
+            lib_.Find(close, "rig_close") && lib_.Find(cleanup, "rig_cleanup") &&
+            lib_.Find(tokenLookup, "rig_token_lookup") && lib_.Find(setConf, "rig_set_conf") &&
+            lib_.Find(setCacheTimeout, "rig_set_cache_timeout_ms") &&
+            lib_.Find(getFreq, "rig_get_freq") && lib_.Find(getMode, "rig_get_mode") &&
+            lib_.Find(modeText, "rig_strrmode") && lib_.Find(setFreq, "rig_set_freq") &&
+            lib_.Find(setPtt, "rig_set_ptt") && lib_.Find(sendMorse, "rig_send_morse") &&
+            lib_.Find(stopMorse, "rig_stop_morse") && lib_.Find(setLevel, "rig_set_level") &&
+            lib_.Find(setDebug, "rig_set_debug");
         if (!found) {
-            ::dlclose(handle_);
-            handle_ = nullptr;
+            lib_.Close();
             return false;
         }
         // The library writes its trace to stderr, which is the terminal: keep it quiet.
@@ -75,13 +68,7 @@ class Library {
     decltype(&::rig_set_debug) setDebug = nullptr;
 
   private:
-    template <typename F>
-    bool Find(F& function, const char* name) {
-        function = reinterpret_cast<F>(::dlsym(handle_, name));
-        return function != nullptr;
-    }
-
-    void* handle_ = nullptr;
+    SharedLibrary lib_;
 };
 
 // The library handle as the worker thread holds it.

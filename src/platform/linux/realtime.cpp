@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/linux/shared_library.h"
+
 namespace kelp::platform::linux_platform {
 
 namespace {
@@ -32,19 +34,14 @@ bool SetFifo(int priority) {
 class BusLibrary {
   public:
     BusLibrary() {
-        handle_ = ::dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr) return;
-        loaded_ = Find(openSystem, "sd_bus_open_system") &&
-                  Find(setCallTimeout, "sd_bus_set_method_call_timeout") &&
-                  Find(getProperty, "sd_bus_get_property_trivial") &&
-                  Find(callMethod, "sd_bus_call_method") && Find(errorFree, "sd_bus_error_free") &&
-                  Find(closeUnref, "sd_bus_flush_close_unref");
+        if (!lib_.Open("libsystemd.so.0")) return;
+        loaded_ = lib_.Find(openSystem, "sd_bus_open_system") &&
+                  lib_.Find(setCallTimeout, "sd_bus_set_method_call_timeout") &&
+                  lib_.Find(getProperty, "sd_bus_get_property_trivial") &&
+                  lib_.Find(callMethod, "sd_bus_call_method") &&
+                  lib_.Find(errorFree, "sd_bus_error_free") &&
+                  lib_.Find(closeUnref, "sd_bus_flush_close_unref");
     }
-    ~BusLibrary() {
-        if (handle_ != nullptr) ::dlclose(handle_);
-    }
-    BusLibrary(const BusLibrary&) = delete;
-    BusLibrary& operator=(const BusLibrary&) = delete;
     bool Loaded() const { return loaded_; }
 
     decltype(&::sd_bus_open_system) openSystem = nullptr;
@@ -55,13 +52,7 @@ class BusLibrary {
     decltype(&::sd_bus_flush_close_unref) closeUnref = nullptr;
 
   private:
-    template <typename F>
-    bool Find(F& function, const char* name) {
-        function = reinterpret_cast<F>(::dlsym(handle_, name));
-        return function != nullptr;
-    }
-
-    void* handle_ = nullptr;
+    SharedLibrary lib_;
     bool loaded_ = false;
 };
 
