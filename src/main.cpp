@@ -73,13 +73,15 @@ struct LinuxPlatform {
     kelp::platform::ToneOutput tones{clock, pcSpeaker};
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
+    // Options.ini, read once: the devices below are made from it, and the program takes it.
+    kelp::platform::Options options = kelp::platform::ReadOptions(files);
     lp::LinuxMemory memory;
     // Started by the program only when Options.ini has a [rig] section.
     lp::HamlibRig rig;
     // The outboard keyer Options.ini's [keyer] section names; opened only when the operator
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
     std::unique_ptr<kelp::platform::CwDevice> outboard =
-        lp::MakeCwDevice(kelp::platform::ReadOptions(files), clock, rig);
+        lp::MakeCwDevice(options, clock, rig);
     lp::KeyingThread keying{clock, port, tones};
     bool soundCard = false;
 
@@ -102,10 +104,11 @@ void ChooseTones(LinuxPlatform& machine, const kelp::platform::SidetoneOptions& 
 
 // Runs the program until it ends; returns the exit code and the report.
 int Run(LinuxPlatform& machine, std::string& report) {
-    // The sound card is chosen before the program starts (it reads Options.ini again itself).
-    ChooseTones(machine, kelp::platform::ReadOptions(machine.files).sidetone);
+    // The sound card is chosen before the program starts.
+    ChooseTones(machine, machine.options.sidetone);
     machine.keying.Start();
     kelp::Program program(machine.View());
+    program.options = machine.options;
     auto stop = [](int signal) { throw kelp::ProgramExit{128 + signal, {}}; };
     machine.keyboard.SetStopHook(stop);
     machine.clock.SetBeforeWait([&machine, stop](std::int64_t leftUs) {

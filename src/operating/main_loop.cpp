@@ -138,7 +138,6 @@ void InitialiseProgram(Program& p) {
     scoring::BuildOblastTables(p);
     scoring::LoadExceptions(p);
     scoring::LoadStations(p);
-    p.options = platform::ReadOptions(p.files());
     setup::ShowOptionProblems(p);
     StartRig(p);
     scoring::LoadScpCalls(p);

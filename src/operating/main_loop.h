@@ -4,7 +4,8 @@
 
 namespace kelp::operating {
 
-// Never returns: ends only through ProgramExit.
+// Never returns: ends only through ProgramExit. The caller has put Options.ini into
+// `p.options` (main reads it once, before it makes the devices from it).
 [[noreturn]] void ProgramMain(Program& p);
 void InitialiseProgram(Program& p);
 void CheckMemory(Program& p);

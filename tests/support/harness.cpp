@@ -5,10 +5,13 @@
 #include <sstream>
 
 #include "operating/main_loop.h"
+#include "platform/options.h"
 
 namespace kelp::testing {
 
 int RunScenario(TestProgram& t) {
+    // As main does: Options.ini is read before the program starts.
+    t.program.options = platform::ReadOptions(t.program.files());
     try {
         operating::ProgramMain(t.program);
     } catch (const ProgramExit& e) {
