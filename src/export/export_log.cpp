@@ -118,11 +118,6 @@ std::string IsoDate(std::string_view date, int& dayNumber) {
            std::string(day);
 }
 
-int HourOf(std::string_view hour) {
-    while (!hour.empty() && hour.front() == ' ') hour.remove_prefix(1);
-    return AllDigits(hour) ? Number(hour) : 0;
-}
-
 std::string LinePrefix(std::size_t line) {
     return "line " + std::to_string(line) + ": ";
 }
@@ -173,7 +168,7 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
     log.qsos.reserve(logText.size() / 72);
     bool inHeader = true;
     std::string date;  // the previous line's, in the log's form
-    int lastHour = -1, dayNumber = 0;
+    int dayNumber = 0;
     std::string convertedFrom, isoDate;  // the last date converted, and its form
     std::size_t number = 0;
     for (std::string& text : platform::SplitLines(logText)) {
@@ -189,16 +184,9 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
         inHeader = false;
         const rules::LoggedQso read = rules::ReadQsoLine(text);
         if (!read.date.empty()) date = read.date;
-        int period = log.qsos.empty() ? 1 : log.qsos.back().period;
-        if (read.hasTime) {
-            const int hour = rules::HourValue(read.hour);
-            if (lastHour >= 0 && hour < lastHour) ++period;
-            lastHour = hour;
-        }
         if (!read.complete) continue;
         ExportQso q;
         q.line = number;
-        q.period = period;
         q.band = read.band;
         q.mode = read.mode;
         if (date != convertedFrom) {
@@ -211,7 +199,7 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
             return {};
         }
         if (!AllDigits(read.hour) || !AllDigits(read.minute) || read.hour.size() != 2 ||
-            read.minute.size() != 2 || HourOf(read.hour) > 23 || HourOf(read.minute) > 59) {
+            read.minute.size() != 2 || Number(read.hour) > 23 || Number(read.minute) > 59) {
             problem = LinePrefix(number) + "no time in the form 12:00";
             return {};
         }
@@ -223,13 +211,15 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
         q.frequencyHz = FrequencyOfQso(rig, log.qsos.size());
         log.qsos.push_back(std::move(q));
     }
-    // The awards, as the program gives them to a log it reads back.
+    // The awards and the periods, as the program gives them to a log it reads back.
     const rules::LogScore score =
         rules::ScoreLog(logText, tables.points, tables.exceptions, tables.portableNotes);
     for (std::size_t i = 0, s = 0; i < log.qsos.size(); ++i) {
         while (s < score.qsos.size() && score.qsos[s].line < log.qsos[i].line) ++s;
-        if (s < score.qsos.size() && score.qsos[s].line == log.qsos[i].line)
+        if (s < score.qsos.size() && score.qsos[s].line == log.qsos[i].line) {
             TakeAwards(log.qsos[i], score.qsos[s].points);
+            log.qsos[i].period = score.qsos[s].period;
+        }
     }
     log.score = score.Score();
     const auto earlier = [](const ExportQso& a, const ExportQso& b) { return a.minute < b.minute; };

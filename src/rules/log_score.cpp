@@ -24,6 +24,7 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
     LogScore score;
     bool hourSeen = false;
     int lastHour = 0;
+    int period = 1;
     std::size_t number = 0;
     BeginReplay(state);
     for (std::string& line : platform::SplitLines(logText)) {
@@ -34,7 +35,10 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
         // The hour of every line counts, a line too short to be a QSO included.
         if (q.hasTime) {
             const int hour = HourValue(q.hour.substr(0, 2));
-            if (hourSeen && hour < lastHour) PeriodReset(state);
+            if (hourSeen && hour < lastHour) {
+                PeriodReset(state);
+                ++period;
+            }
             hourSeen = true;
             lastHour = hour;
         }
@@ -49,6 +53,7 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
         scored.line = number;
         scored.call = q.call;
         scored.band = q.band;
+        scored.period = period;
         scored.points = {" -", "  ", "  ", "  "};
         ++state.BandTotals[q.band].Qsos;
         ++state.Total.Qsos;

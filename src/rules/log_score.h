@@ -21,6 +21,7 @@ struct ScoredQso {
     std::size_t line = 0;  // 1-based line number in the log text
     std::string call;      // padded to 10, as logged
     int band = 1;          // 1..6
+    int period = 1;        // the contest period: 1, then one more at every hour going back
     bool dupe = false;
     // As the log line shows them: " -" and blanks for a dupe, " 0" and blanks for a station
     // outside Russia, else the QSO points, "10", "50" and the oblast code of the awards won.

@@ -150,6 +150,23 @@ TEST(ExportScoring, WhatThePortableRuleLearnedCountsFromItsQsoOn) {
     EXPECT_NE(std::string::npos, folder.Read("UA3AAA.cbr").find("CLAIMED-SCORE: 234\r\n"));
 }
 
+TEST(ExportScoring, AHourGoingBackOnALineCutShortStillStartsAPeriod) {
+    // The middle line is too short to be a QSO, but its hour counts, as it does when the
+    // program reads the log back: the QSO after it is in the second period.
+    const std::string text =
+        Header() +
+        "FEB.02.2002  14   CW  23:50  UA3DX      2001   3005      12  10  50  3D\r\n"
+        "FEB.03.2002  14   CW  00:05" +
+        std::string(30, ' ') + "\r\n" +
+        "FEB.03.2002  14   CW  00:10  UA3DX      2002   3006      12  10  50  3D\r\n";
+    std::string problem;
+    const ExportLog log = ReadExportLog(text, "", ScoringTables{}, problem);
+    ASSERT_EQ("", problem);
+    ASSERT_EQ(2u, log.qsos.size());
+    EXPECT_EQ(1, log.qsos[0].period);
+    EXPECT_EQ(2, log.qsos[1].period);
+}
+
 TEST(ExportProblems, AnEmptyLogStillClaimsAScore) {
     ExportFolder folder;
     folder.Put(kLog, Header());
