@@ -207,14 +207,6 @@ void ShowPortFailure(Program& p, std::string_view portName, std::string_view rea
                    "CW goes to the speaker only (as with port NONE).", true);
 }
 
-// Tells the operator once, at start-up, that the keying thread runs without real-time
-// priority, and why: under load its edges may then come late.
-void ShowPriorityNote(Program& p, std::string_view note) {
-    if (note.empty()) return;
-    ui::ShowNotice(p, "CW KEYING RUNS AT NORMAL PRIORITY:", note,
-                   "Edges may come late under load (README: Timing).", false);
-}
-
 }  // namespace
 
 void InitMorseTable(Program& p) {
@@ -241,6 +233,7 @@ void SetUpCwPort(Program& p) {
     if (k.PortOpen) p.platform.port.Close();
     k.PortOpen = false;
     k.PortError.clear();
+    k.PriorityNote.clear();
     k.LineIdle = kSerialIdle;
     k.LinePtt = kSerialPtt;
     k.LineKeyDown = kSerialKeyDown;
@@ -253,7 +246,7 @@ void SetUpCwPort(Program& p) {
         return;
     }
     k.PortOpen = true;
-    if (p.platform.keying) ShowPriorityNote(p, p.platform.keying->PriorityNote());
+    k.PriorityNote = p.platform.keying ? p.platform.keying->PriorityNote() : std::string();
     const std::uint8_t present = p.platform.port.Read();
     if (port >= kFirstParallel) {
         const std::uint8_t kept = present & kParallelKeep;

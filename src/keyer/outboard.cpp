@@ -216,9 +216,17 @@ void ShowOutboardLabel(Program& p) {
 namespace kelp::keyer {
 
 void ShowOutboardNote(Program& p) {
-    if (!OutboardActive(p) || p.keyer.OutboardNote.empty()) return;
+    const auto& k = p.keyer;
+    // The outboard keyer's name and version, or, for the port's own keying, that its edges
+    // may come late under load (the reason is in the README: Timing).
+    std::string note;
+    if (OutboardActive(p))
+        note = k.OutboardNote;
+    else if (k.PortOpen && !k.PriorityNote.empty())
+        note = "CW AT NORMAL PRIORITY";
+    if (note.empty()) return;
     ui::ScreenBox(p, 55, 21, 80, 21, 0, 7);
-    p.screen().Write(" " + p.keyer.OutboardNote.substr(0, 24));  // a full row would scroll
+    p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll
     ui::RestingColours(p);
 }
 

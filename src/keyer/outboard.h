@@ -43,7 +43,8 @@ void FinishOutboard(Program& p);
 // PTT held between messages (true) or let go (false): the keying line, or the device.
 void HoldTransmitter(Program& p, bool on);
 
-// The outboard keyer's start-up note (its version), once, on the main screen's prompt row.
+// The CW line's start-up note, once, on the main screen: the outboard keyer's version, or
+// that the port is keyed at normal priority.
 void ShowOutboardNote(Program& p);
 // The sender label of the main screen for the outboard keyer, with the not-answering mark.
 void ShowOutboardLabel(Program& p);

@@ -42,6 +42,9 @@ struct KeyerState {
     bool OutboardOpen = false;
     bool OutboardAnswering = true;
     std::string OutboardNote;
+    // Why the keying thread of an open port runs at normal priority; empty when it is
+    // real-time. Told once at start-up on the CW line.
+    std::string PriorityNote;
     // The sidetone pitch in Hz; 0: no sidetone (the operator hears the rig's).
     int SidetoneHz = 588;
 };

@@ -7,10 +7,7 @@ e2e_init "$1"
 command -v setpriv >/dev/null || { echo "SKIP: setpriv is not installed"; exit 77; }
 e2e_start
 e2e_setup_first_start UA3DX
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 
 # CW on COM1 (the recording line), with a Points.lst so the shortcut asks nothing.
 sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
@@ -29,20 +26,10 @@ exec env LD_PRELOAD=$recorder ASAN_OPTIONS=verify_asan_link_order=0 \
 RUN
 e2e_new_server
 e2e_start "$SCRATCH" "bash $SCRATCH/run.sh"
-e2e_wait_text "CTRL+ENTER for previous setup"
-e2e_step C-j
-e2e_wait_text "CW KEYING RUNS AT NORMAL PRIORITY:"
-e2e_wait_text "no system bus"
-e2e_step Enter
-e2e_wait_row 1 "Alt+H = HELP"
-e2e_settle
-if _e2e_row_has 22 "NEW PERIOD"; then e2e_step n; fi
-e2e_wait_for "the main screen" _e2e_on_main_screen
+e2e_take_previous_setup
+e2e_wait_row 21 "CW AT NORMAL PRIORITY"
 e2e_keys F1
 E2E_TIMEOUT=20 e2e_wait_for "CQ keyed" _e2e_line_up_after 8
 e2e_step Escape
-e2e_keys M-q
-e2e_wait_row 22 "quit"
-e2e_type y
-e2e_wait_exit
+e2e_quit
 echo PASS

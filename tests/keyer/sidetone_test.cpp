@@ -3,6 +3,7 @@
 // operator is told once when keying has no real-time priority.
 #include <gtest/gtest.h>
 
+#include "keyer/outboard.h"
 #include "keyer_fixture.h"
 #include "platform/rig.h"
 #include "platform/tone_output.h"
@@ -164,24 +165,24 @@ TEST_F(SidetoneTest, ThePttOfTheRadioDropsOnlyOnceTheEdgesHandedOverAreKeyed) {
     EXPECT_FALSE(keying.applied.back().keyDown);
 }
 
-TEST_F(SidetoneTest, NormalPriorityIsToldOnceAtStartUpWithTheReason) {
+TEST_F(SidetoneTest, NormalPriorityIsNotedOnTheCwLineWithoutWaitingForAKey) {
     t.fake.keying.note = "no system bus (No such file or directory)";
-    // Without a key the program stops while the note is on the screen.
-    EXPECT_THROW(keyer::SetUpCwPort(p()), ScriptEnded);
-    EXPECT_EQ(t.Text(13, 10, 34), "CW KEYING RUNS AT NORMAL PRIORITY:");
-    EXPECT_EQ(t.Text(13, 11, 41), "no system bus (No such file or directory)");
-
-    // A key goes on; the port opens and goes idle.
     t.fake.port.events.clear();
-    t.fake.keys.Key(' ');
-    keyer::SetUpCwPort(p());
-    EXPECT_EQ(t.fake.keys.Pending(), 0u);
+    keyer::SetUpCwPort(p());  // no key is scripted: a wait for one would end the script
+    EXPECT_EQ(p().keyer.PriorityNote, "no system bus (No such file or directory)");
     ASSERT_EQ(t.fake.port.events.size(), 1u);
     EXPECT_EQ(t.fake.port.events[0].value, kIdle);
+    keyer::ShowOutboardNote(p());
+    EXPECT_EQ(t.Text(55, 21, 22), " CW AT NORMAL PRIORITY");
 
-    // With real-time priority: no note, no key wanted.
+    // With real-time priority: no note.
     t.fake.keying.note.clear();
     keyer::SetUpCwPort(p());
+    EXPECT_EQ(p().keyer.PriorityNote, "");
+    TestProgram other;
+    other.p().keyer.PortOpen = true;
+    keyer::ShowOutboardNote(other.p());
+    EXPECT_EQ(other.Row(21), std::string(80, ' '));
 }
 
 }  // namespace
