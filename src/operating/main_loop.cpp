@@ -126,6 +126,8 @@ void RunSetup(Program& p) {
     }
     keyer::SetUpCwPort(p);
     keyer::SetUpOutboard(p);
+    // A paper log typed in afterwards is not on the radio's frequency: the radio is left alone.
+    if (p.setup.LoggingMode == kWritelog) p.rig.Active = false;
 }
 
 void InitialiseProgram(Program& p) {
