@@ -149,6 +149,11 @@ void WinkeyerKeyer::Send(const std::vector<CwPart>& parts) {
 
 void WinkeyerKeyer::SetSpeed(int wpm) {
     if (wpm == wpm_) return;
+    // The keyer takes the new speed at once: what is left of the messages lasts longer or
+    // shorter, and so does the time they are given before the keyer counts as silent.
+    const std::int64_t now = clock_.MonotonicUs();
+    if (messages_ > 0 && wpm_ > 0 && wpm > 0 && expectedEndUs_ > now)
+        expectedEndUs_ = now + (expectedEndUs_ - now) * wpm_ / wpm;
     wpm_ = wpm;
     if (open_) Command(Bytes({kSpeed, Wpm(wpm)}));
 }

@@ -346,6 +346,22 @@ TEST_F(WinkeyerTest, PttHeldBetweenMessagesIsTheBufferedPttCommand) {
     EXPECT_EQ(Take(), (Log{"text TEST", "ptt 1", "text  TU", "ptt 0", "clear", "close"}));
 }
 
+TEST_F(WinkeyerTest, SlowingDownDuringAMessageGivesItTheLongerTime) {
+    ASSERT_TRUE(Open());
+    keyer.SetSpeed(30);
+    const std::vector<CwPart> parts{{30, "CQ TEST UA3DX UA3DX TEST UA3DX UA3DX TEST"}};
+    // Slowed from 30 to 18 WpM at once, the keyer keys the message in 5/3 of its time: more
+    // than the grace past the time it had at 30 WpM.
+    const std::int64_t slowedMs = CwLengthMs(parts) * 30 / 18;
+    ASSERT_GT(slowedMs - CwLengthMs(parts), 2000);
+    wk.charMs = slowedMs / static_cast<std::int64_t>(parts[0].text.size());
+    keyer.Send(parts);
+    keyer.SetSpeed(18);
+    const CwStatus s = RunUntilIdle();
+    EXPECT_EQ(s.done, 1);
+    EXPECT_TRUE(s.answering) << "a keyer keying more slowly is not silent";
+}
+
 TEST_F(WinkeyerTest, SpeedKeysAreImmediateAndAKeyerGoneSilentIsGivenUp) {
     ASSERT_TRUE(Open());
     Take();
