@@ -15,8 +15,6 @@
 
 namespace kelp::keyer {
 
-// The sidetone, Hz.
-constexpr int kSidetoneHz = 588;
 // How late an element may start before the keying timeline is started again.
 constexpr std::int64_t kLateUs = 1000;
 

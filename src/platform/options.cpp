@@ -184,8 +184,6 @@ struct Walk {
 int Handle(void* user, const char* sectionText, const char* nameText, const char* valueText) {
     auto& walk = *static_cast<Walk*>(user);
     std::string section = Lower(sectionText);
-    if (section == "rig") walk.options.rig.enabled = true;
-    if (section == "keyer") walk.options.keyer.present = true;
     if (nameText == nullptr) return 1;  // a section with no keys yet
     std::size_t line = walk.LineOfKey(nameText);
     if (!KnownSection(section)) {
@@ -216,7 +214,8 @@ Options ParseOptions(std::string_view text, std::string_view fileName) {
     options.present = true;
     Walk walk{options, std::string(fileName), SplitLines(text), 0, {}};
     std::string copy(text);
-    // Section headers with no keys are seen only by scanning; the parser reports keys.
+    // A [rig] or [keyer] section switches its device on, keys or not: the parser reports only
+    // keys, so the section headers are found by scanning.
     for (const auto& raw : walk.lines) {
         std::string_view line = Trim(raw);
         if (line.size() > 2 && line.front() == '[') {

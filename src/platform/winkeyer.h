@@ -80,7 +80,6 @@ class WinkeyerKeyer : public CwDevice {
     bool pttHeld_ = false;
     bool breakIn_ = false;
     bool answering_ = true;
-    bool wasBusy_ = false;
     int messages_ = 0;  // handed over and not yet done
     int done_ = 0;
     std::int64_t expectedEndUs_ = 0;
