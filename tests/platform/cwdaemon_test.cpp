@@ -169,7 +169,7 @@ TEST_F(CwdaemonTest, ADaemonThatNeverAnswersIsGivenUpAfterTheLengthAndTwoSeconds
     daemon.silent = true;
     const std::vector<CwPart> parts{{20, "CQ TEST"}};
     keyer.Send(parts);
-    const std::int64_t limitUs = (25 + CwLengthMs(parts)) * 1000 + CwdaemonKeyer::kGraceUs;
+    const std::int64_t limitUs = (25 + CwLengthMs(parts)) * 1000 + 2'000'000;  // + 2 s
     clock.AdvanceUs(limitUs - 10'000);
     EXPECT_TRUE(keyer.Poll().busy);
     EXPECT_TRUE(keyer.Poll().answering);

@@ -288,7 +288,7 @@ TEST_F(WinkeyerTest, AtMostSixteenCharactersAreOutstandingAndDoneIsBusyToIdle) {
     EXPECT_TRUE(keyer.Poll().busy);
     const CwStatus s = RunUntilIdle();
     EXPECT_EQ(s.done, 1);
-    EXPECT_EQ(wk.mostOutstanding, WinkeyerKeyer::kMaxOutstanding);
+    EXPECT_EQ(wk.mostOutstanding, 16) << "at most 16 characters in the keyer at a time";
     EXPECT_EQ(Take(), (Log{"text " + text}));
 }
 
