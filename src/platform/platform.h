@@ -78,6 +78,8 @@ class Audio {
     virtual ~Audio() = default;
     // From `atUs` (monotonic microseconds) on, a sine of `hz` (0: silence).
     virtual void SetTone(std::int64_t atUs, int hz) = 0;
+    // The device stopped playing (unplugged, failed beyond recovery): tones go elsewhere.
+    virtual bool Lost() const { return false; }
 };
 
 // One change of the keyed line and its sidetone, due at `atUs` on the monotonic clock.

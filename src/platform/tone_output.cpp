@@ -2,9 +2,12 @@
 
 namespace kelp::platform {
 
+// A sound card that stopped playing hands the tones back to the PC speaker, so the alarm
+// beeps and the sidetone are never lost with it.
+
 void ToneOutput::ToneOn(int hz) {
     std::lock_guard lock(mutex_);
-    if (audio_) {
+    if (audio_ != nullptr && !audio_->Lost()) {
         audio_->SetTone(clock_.MonotonicUs(), hz);
     } else {
         speaker_.ToneOn(hz);
@@ -13,7 +16,7 @@ void ToneOutput::ToneOn(int hz) {
 
 void ToneOutput::ToneOff() {
     std::lock_guard lock(mutex_);
-    if (audio_) {
+    if (audio_ != nullptr && !audio_->Lost()) {
         audio_->SetTone(clock_.MonotonicUs(), 0);
     } else {
         speaker_.ToneOff();

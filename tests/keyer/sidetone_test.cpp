@@ -92,6 +92,15 @@ TEST_F(SidetoneTest, TheSoundCardToneFollowsTheKeyAtTheSetPitch) {
     q.console.SoundOn = 0;
     keyer::SendMessage(q, "E", false);
     for (const auto& e : t.fake.audio.events) EXPECT_EQ(e.hz, 0);
+
+    // A sound card that stopped playing: the tone goes to the PC speaker instead.
+    t.fake.audio.events.clear();
+    t.fake.audio.lost = true;
+    q.console.SoundOn = 1;
+    keyer::SendMessage(q, "E", false);
+    EXPECT_TRUE(t.fake.audio.events.empty());
+    ASSERT_FALSE(t.fake.speaker.events.empty());
+    EXPECT_EQ(t.fake.speaker.events.front().hz, 700);
 }
 
 // Edges held back until Flush, as the keying thread holds them until their time.

@@ -116,7 +116,9 @@ class RecordingAudio : public Audio {
         int hz;  // 0 = off
     };
     void SetTone(std::int64_t atUs, int hz) override { events.push_back({atUs, hz}); }
+    bool Lost() const override { return lost; }
     std::vector<Event> events;
+    bool lost = false;
 };
 
 // The keying hand-over in virtual time. With no lead (the default) an edge is applied as soon

@@ -69,6 +69,7 @@ bool LinuxAudio::Open(const std::string& device, int volume, std::string& error)
 }
 
 void LinuxAudio::SetTone(std::int64_t atUs, int hz) {
+    if (lost_) return;
     std::lock_guard lock(mutex_);
     changes_.push_back({atUs, hz});
 }
@@ -130,7 +131,10 @@ void LinuxAudio::Run(int volume) {
         const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, buffer.data(), buffer.size());
         if (n >= 0) continue;
         // An underrun (or a suspend): start again behind a fresh lead of silence.
-        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) break;
+        if (snd_pcm_recover(pcm_, static_cast<int>(n), 1) < 0) {
+            lost_ = true;
+            break;
+        }
         Prefill(kAheadUs);
         originUs = clock_.MonotonicUs() + kAheadUs - UsOf(written);
     }

@@ -28,6 +28,7 @@ class LinuxAudio : public Audio {
     // reason when the device cannot be used. `volume` is 0..100 percent of full scale.
     bool Open(const std::string& device, int volume, std::string& error);
     void SetTone(std::int64_t atUs, int hz) override;
+    bool Lost() const override { return lost_; }
 
     static constexpr int kRate = 48000;
     static constexpr int kPeriodFrames = 96;  // 2 ms
@@ -49,6 +50,7 @@ class LinuxAudio : public Audio {
     std::mutex mutex_;
     std::deque<Change> changes_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> lost_{false};  // the device failed beyond recovery
     std::thread thread_;
 };
 
