@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!problem.empty()) return 0;
     const auto offTimes = ex::OffTimes(log.qsos, 30);
     for (char layout : {'A', 'B'}) {
-        kelp::platform::CabrilloOptions options;
+        kelp::link::CabrilloOptions options;
         options.layout = layout;
         ex::Report report;
         ex::CheckExchanges(log, report);

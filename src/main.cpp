@@ -10,6 +10,7 @@
 
 #include "export/export_command.h"
 #include "keyer/morse.h"
+#include "link/options.h"
 #include "operating/main_loop.h"
 #include "platform/linux/audio.h"
 #include "platform/linux/clock.h"
@@ -23,7 +24,6 @@
 #include "platform/linux/signals.h"
 #include "platform/linux/speaker.h"
 #include "platform/linux/terminal.h"
-#include "platform/options.h"
 #include "platform/posix_files.h"
 #include "platform/tone_output.h"
 #include "ui/program.h"
@@ -74,14 +74,13 @@ struct LinuxPlatform {
     lp::LinuxKeyingPort port;
     kelp::platform::PosixFiles files{"."};
     // Options.ini, read once: the devices below are made from it, and the program takes it.
-    kelp::platform::Options options = kelp::platform::ReadOptions(files);
+    kelp::link::Options options = kelp::link::ReadOptions(files);
     lp::LinuxMemory memory;
     // Started by the program only when Options.ini has a [rig] section.
     lp::HamlibRig rig;
     // The outboard keyer Options.ini's [keyer] section names; opened only when the operator
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
-    std::unique_ptr<kelp::platform::CwDevice> outboard =
-        lp::MakeCwDevice(options, clock, rig);
+    std::unique_ptr<kelp::platform::CwDevice> outboard = lp::MakeCwDevice(options, clock, rig);
     lp::KeyingThread keying{clock, port, tones};
     bool soundCard = false;
 
@@ -94,8 +93,8 @@ struct LinuxPlatform {
 
 // The [sidetone] options: the sound card when asked for (or, by default, when it opens), the
 // PC speaker otherwise; the pitch; no sidetone at all with "off" (the beeps still sound).
-void ChooseTones(LinuxPlatform& machine, const kelp::platform::SidetoneOptions& options) {
-    using kelp::platform::SidetoneOutput;
+void ChooseTones(LinuxPlatform& machine, const kelp::link::SidetoneOptions& options) {
+    using kelp::link::SidetoneOutput;
     if (options.output == SidetoneOutput::Speaker) return;
     std::string error;
     machine.soundCard = machine.audio.Open(options.device, options.volume, error);

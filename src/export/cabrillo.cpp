@@ -197,8 +197,7 @@ void CheckExchanges(const ExportLog& log, Report& report) {
     }
 }
 
-std::string ContestId(const ExportLog& log, const platform::CabrilloOptions& options,
-                      Report& report) {
+std::string ContestId(const ExportLog& log, const link::CabrilloOptions& options, Report& report) {
     std::string id = options.contest;
     if (id.empty()) {
         id = log.header.contest.empty() ? "THE GRAND KELP CUP CW CONTEST" : log.header.contest;
@@ -220,7 +219,7 @@ std::string ExchangeTokens(std::string_view exchange) {
     return tokens[0] + " " + tokens[1];
 }
 
-std::string CabrilloText(const ExportLog& log, const platform::CabrilloOptions& options,
+std::string CabrilloText(const ExportLog& log, const link::CabrilloOptions& options,
                          const std::vector<OffTime>& offTimes, std::string_view version,
                          Report& report) {
     const ExportHeader& h = log.header;

@@ -7,7 +7,7 @@
 
 #include "export/export_log.h"
 #include "export/off_times.h"
-#include "platform/options.h"
+#include "link/options.h"
 
 namespace kelp::exports {
 
@@ -18,8 +18,7 @@ struct Report {
 
 // The CONTEST value: `[cabrillo] contest`, else the contest title with blanks as hyphens.
 // Only A-Z, 0-9 and "-", at most 32 characters; anything else is a problem.
-std::string ContestId(const ExportLog& log, const platform::CabrilloOptions& options,
-                      Report& report);
+std::string ContestId(const ExportLog& log, const link::CabrilloOptions& options, Report& report);
 
 // Checks every QSO before anything is written: the sent exchange must be the own zone and a
 // serial (else a problem naming the line); a received exchange that does not split is a
@@ -31,7 +30,7 @@ void CheckExchanges(const ExportLog& log, Report& report);
 std::string ExchangeTokens(std::string_view exchange);
 
 // The whole file, CR LF line ends.
-std::string CabrilloText(const ExportLog& log, const platform::CabrilloOptions& options,
+std::string CabrilloText(const ExportLog& log, const link::CabrilloOptions& options,
                          const std::vector<OffTime>& offTimes, std::string_view version,
                          Report& report);
 

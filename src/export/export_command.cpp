@@ -1,8 +1,8 @@
 #include "export/export_command.h"
 
 #include "export/export_files.h"
+#include "link/options.h"
 #include "log/log_file.h"
-#include "platform/options.h"
 
 namespace kelp::exports {
 
@@ -63,7 +63,7 @@ CommandResult RunExportCommand(platform::Files& files, const platform::DateTime&
             return result;
         }
     }
-    const platform::Options options = platform::ReadOptions(files);
+    const link::Options options = link::ReadOptions(files);
     for (const std::string& problem : options.problems) result.err += "kelp: " + problem + "\n";
     request.exports = options.exports;
     request.cabrillo = options.cabrillo;

@@ -54,7 +54,7 @@ std::string_view ProgramVersion() {
 
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
                          const platform::DateTime& now, const rules::QsoPointsRow& points) {
-    const platform::Options options = platform::ReadOptions(files);
+    const link::Options options = link::ReadOptions(files);
     std::string report;
     // Only what concerns the exports; the rest of the file is told by those who read it.
     for (const std::string& problem : options.problems)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "export/export_log.h"
-#include "platform/options.h"
+#include "link/options.h"
 #include "platform/platform.h"
 
 namespace kelp::exports {
@@ -17,8 +17,8 @@ enum class ExportKind { kCabrillo, kAdif, kSummary };
 struct ExportRequest {
     std::string logName;  // the log, "UA3ABC.log"; the exports take its name with their extension
     std::vector<ExportKind> kinds;
-    platform::ExportOptions exports;
-    platform::CabrilloOptions cabrillo;
+    link::ExportOptions exports;
+    link::CabrilloOptions cabrillo;
     std::string version;
     platform::DateTime now;  // UTC, for the ADIF header
     // The points row to score with; unset: the row of the own zone (the first digit of the

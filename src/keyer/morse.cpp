@@ -229,7 +229,7 @@ std::int64_t DotTimeUs(int step) {
 void SetUpCwPort(Program& p) {
     auto& k = p.keyer;
     const auto& sidetone = p.options.sidetone;
-    k.SidetoneHz = sidetone.output == platform::SidetoneOutput::Off ? 0 : sidetone.pitch;
+    k.SidetoneHz = sidetone.output == link::SidetoneOutput::Off ? 0 : sidetone.pitch;
     if (k.PortOpen) p.platform.port.Close();
     k.PortOpen = false;
     k.PortError.clear();

@@ -45,13 +45,13 @@ std::string RigMarkText(bool online, bool outOfBand, std::int64_t hz) {
 }
 
 void StartRig(Program& p) {
-    const platform::RigOptions& o = p.options.rig;
+    const link::RigOptions& o = p.options.rig;
     if (!o.enabled || p.platform.rig == nullptr) return;
     auto& r = p.rig;
     r.Active = true;
     r.FollowBand = o.followBand;
     r.FollowMode = o.followMode;
-    p.keyer.PttByRig = o.ptt == platform::RigPtt::Cat;
+    p.keyer.PttByRig = o.ptt == link::RigPtt::Cat;
     platform::RigSettings s;
     s.model = o.model;
     s.port = o.port;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "link/options.h"
 #include "platform/bounded_text.h"
-#include "platform/options.h"
 #include "platform/platform.h"
 #include "ui/console_state.h"
 #include "ui/keyer_state.h"
@@ -32,7 +32,7 @@ struct Program {
     explicit Program(platform::Platform platform) : platform(platform) {}
 
     platform::Platform platform;
-    platform::Options options;  // Options.ini, read at start-up
+    link::Options options;  // Options.ini, read at start-up
 
     ContestSetup setup;
     ConsoleState console;

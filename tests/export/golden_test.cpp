@@ -24,7 +24,7 @@ struct ContestExport : ::testing::Test, ExportFolder {
         Put("UA3ABC-P.frq", TestData("export-contest.frq"));
         Put("Points.lst", TestData("export-contest-points.lst"));
     }
-    std::string Export(ExportKind kind, const platform::CabrilloOptions& cabrillo = {}) {
+    std::string Export(ExportKind kind, const link::CabrilloOptions& cabrillo = {}) {
         ExportRequest request = Request(kLog, {kind});
         request.cabrillo = cabrillo;
         const ExportOutcome outcome = WriteExports(files(), request);
@@ -34,8 +34,8 @@ struct ContestExport : ::testing::Test, ExportFolder {
     }
 };
 
-platform::CabrilloOptions LayoutB() {
-    platform::CabrilloOptions o;
+link::CabrilloOptions LayoutB() {
+    link::CabrilloOptions o;
     o.layout = 'B';
     o.contest = "KELP-CUP";
     o.operators = "UA3ABC/P UA3XYZ";
@@ -48,7 +48,7 @@ platform::CabrilloOptions LayoutB() {
 TEST_F(ContestExport, FilesMatchTheHandMadeOnes) {
     struct Case {
         ExportKind kind;
-        platform::CabrilloOptions options;
+        link::CabrilloOptions options;
         const char* golden;
     };
     const Case cases[] = {
@@ -73,7 +73,7 @@ std::string KhzOf(const LogLine& q) {
 TEST_F(ContestExport, CabrilloReadsBackAsTheLogInTimeOrder) {
     const auto log = InTimeOrder(LogLines(TestData("export-contest.log")));
     for (char layout : {'A', 'B'}) {
-        platform::CabrilloOptions options;
+        link::CabrilloOptions options;
         options.layout = layout;
         const auto qsos = CabrilloQsoTokens(Export(ExportKind::kCabrillo, options));
         ASSERT_EQ(log.size(), qsos.size());

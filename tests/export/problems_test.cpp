@@ -31,10 +31,10 @@ TEST(ExportProblems, RefuseNamingTheLineAndWriteNothing) {
     struct Case {
         const char* what;
         std::string log, frequencies;
-        platform::CabrilloOptions options;
+        link::CabrilloOptions options;
         const char* problem;
     };
-    platform::CabrilloOptions badContest;
+    link::CabrilloOptions badContest;
     badContest.contest = "Kelp cup";
     const Case cases[] = {
         {"no such day",

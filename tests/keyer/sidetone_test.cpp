@@ -133,12 +133,12 @@ struct PttRig : platform::Rig {
 
 TEST_F(SidetoneTest, ThePitchAndOffComeFromTheOptions) {
     struct Case {
-        platform::SidetoneOutput output;
+        link::SidetoneOutput output;
         int pitch, expectHz;
     };
-    const Case cases[] = {{platform::SidetoneOutput::Auto, 588, 588},
-                          {platform::SidetoneOutput::Sound, 700, 700},
-                          {platform::SidetoneOutput::Off, 700, 0}};
+    const Case cases[] = {{link::SidetoneOutput::Auto, 588, 588},
+                          {link::SidetoneOutput::Sound, 700, 700},
+                          {link::SidetoneOutput::Off, 700, 0}};
     for (const auto& c : cases) {
         p().options.sidetone.output = c.output;
         p().options.sidetone.pitch = c.pitch;

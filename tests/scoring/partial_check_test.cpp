@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.h"
+#include "link/options.h"
 #include "scoring/analysis.h"
 #include "scoring/worked.h"
 #include "support/harness.h"
@@ -166,7 +166,7 @@ TEST(LoadScpCalls, ReadsTheFileOptionsNames) {
         TestProgram t;
         if (c.options != nullptr) t.fake.WriteFile("Options.ini", c.options);
         t.fake.WriteFile(c.file, "K1AR\r\nW1AW\r\n");
-        t.p().options = platform::ReadOptions(t.p().files());
+        t.p().options = link::ReadOptions(t.p().files());
         LoadScpCalls(t.p());
         EXPECT_EQ(ListFor(t.p(), "1A").size(), c.calls);
     }

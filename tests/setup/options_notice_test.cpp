@@ -17,7 +17,7 @@ void ShowUnanswered(TestProgram& t) {
 
 TEST(OptionProblems, EachProblemIsNamedInTheBoxUntilAKey) {
     TestProgram t;
-    t.p().options = platform::ParseOptions("[rig]\npoll_ms = fast\n[radio]\nx = 1\n");
+    t.p().options = link::ParseOptions("[rig]\npoll_ms = fast\n[radio]\nx = 1\n");
     ShowUnanswered(t);
     EXPECT_EQ(t.Text(5, 6, 51), "SETTINGS NOT TAKEN (the defaults are used instead):") << t.Dump();
     EXPECT_EQ(t.Text(5, 7, 53), "Options.ini line 2: [rig] poll_ms: a number 50..10000");
@@ -35,7 +35,7 @@ TEST(OptionProblems, EachProblemIsNamedInTheBoxUntilAKey) {
 
 TEST(OptionProblems, NoProblemsDrawNothingAndWaitForNoKey) {
     TestProgram t;
-    t.p().options = platform::ParseOptions("[rig]\nmodel = 1\n");
+    t.p().options = link::ParseOptions("[rig]\nmodel = 1\n");
     setup::ShowOptionProblems(t.p());
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.Row(row), std::string(80, ' ')) << row;
 }
@@ -44,7 +44,7 @@ TEST(OptionProblems, ManyProblemsShowTenAndCountTheRest) {
     TestProgram t;
     std::string text = "[calls]\n";
     for (int i = 0; i < 12; ++i) text += "key" + std::to_string(i) + " = 1\n";
-    t.p().options = platform::ParseOptions(text);
+    t.p().options = link::ParseOptions(text);
     ShowUnanswered(t);
     EXPECT_EQ(t.Text(5, 16, 48), "Options.ini line 11: unknown key key9 in [calls]");
     EXPECT_EQ(t.Text(5, 17, 16), "... and 2 more  ");
@@ -52,7 +52,7 @@ TEST(OptionProblems, ManyProblemsShowTenAndCountTheRest) {
 
 TEST(OptionProblems, AltXEndsTheProgram) {
     TestProgram t;
-    t.p().options = platform::ParseOptions("[radio]\nx = 1\n");
+    t.p().options = link::ParseOptions("[radio]\nx = 1\n");
     t.keys().Extended(keys::kAltX);
     ExitResult result = CatchExit([&] { setup::ShowOptionProblems(t.p()); });
     EXPECT_TRUE(result.exited);

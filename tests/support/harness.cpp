@@ -4,14 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "link/options.h"
 #include "operating/main_loop.h"
-#include "platform/options.h"
 
 namespace kelp::testing {
 
 int RunScenario(TestProgram& t) {
     // As main does: Options.ini is read before the program starts.
-    t.program.options = platform::ReadOptions(t.program.files());
+    t.program.options = link::ReadOptions(t.program.files());
     try {
         operating::ProgramMain(t.program);
     } catch (const ProgramExit& e) {

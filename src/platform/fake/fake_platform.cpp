@@ -100,7 +100,7 @@ void FakeKeying::Flush() {
 
 KeyEdge FakeKeying::Withdraw(std::int64_t nowUs) {
     RunUntil(nowUs);
-    const std::size_t kept = KeptWhenStopping(waiting_, lastApplied_.keyDown, nowUs);
+    const std::size_t kept = link::KeptWhenStopping(waiting_, lastApplied_.keyDown, nowUs);
     waiting_.resize(kept);
     postedUs_.resize(kept);
     return kept > 0 ? waiting_.back() : lastApplied_;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/edge_schedule.h"
+#include "link/edge_schedule.h"
 #include "platform/fake/fake_rig.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
@@ -20,6 +20,8 @@
 #include "platform/text_screen.h"
 
 namespace kelp::platform::fake {
+
+using link::EdgeSchedule;
 
 // Thrown when the key script is used up and the program blocks for a key, or when virtual
 // time passes the horizon the test set. Scenario tests end the program this way.

@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "link/rig_link.h"
 #include "platform/platform.h"
 #include "platform/rig.h"
-#include "platform/rig_link.h"
 
 namespace kelp::platform::fake {
+
+using link::kRigRequestTimeoutMs;
+using link::RigAction;
+using link::RigLink;
+using link::RigStep;
+namespace rig_error = link::rig_error;
 
 struct RigBehaviour {
     bool up = true;         // false: a connect is refused and an open link ends (EOF)

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "link/tone_synth.h"
 #include "platform/linux/realtime.h"
-#include "platform/tone_synth.h"
 
 namespace kelp::platform::linux_platform {
 
@@ -85,7 +85,7 @@ void LinuxAudio::Prefill(std::int64_t us) {
 
 void LinuxAudio::Run(int volume) {
     MakeThisThreadRealTime(kPriority);
-    ToneSynth synth(kRate, std::clamp(volume, 0, 100) * 32767 / 100);
+    link::ToneSynth synth(kRate, std::clamp(volume, 0, 100) * 32767 / 100);
     std::array<std::int16_t, kPeriodFrames> buffer{};
     // Frame n of the stream stands for the instant originUs + n / kRate. It is written kAheadUs
     // before that instant, behind kAheadUs of silence, so it also plays at that instant.

@@ -8,10 +8,16 @@
 #include <string>
 #include <thread>
 
+#include "link/rig_link.h"
 #include "platform/rig.h"
-#include "platform/rig_link.h"
 
 namespace kelp::platform::linux_platform {
+
+using link::kRigRequestTimeoutMs;
+using link::RigAction;
+using link::RigLink;
+using link::RigStep;
+namespace rig_error = link::rig_error;
 
 class HamlibRig : public Rig {
   public:

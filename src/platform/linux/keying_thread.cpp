@@ -38,7 +38,7 @@ void KeyingThread::Flush() {
 
 KeyEdge KeyingThread::Withdraw(std::int64_t nowUs) {
     std::lock_guard lock(mutex_);
-    const std::size_t kept = KeptWhenStopping(queue_, lastApplied_.keyDown, nowUs);
+    const std::size_t kept = link::KeptWhenStopping(queue_, lastApplied_.keyDown, nowUs);
     if (kept < queue_.size()) {
         queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
         ++withdrawals_;

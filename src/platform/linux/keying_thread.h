@@ -9,10 +9,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/edge_schedule.h"
+#include "link/edge_schedule.h"
 #include "platform/platform.h"
 
 namespace kelp::platform::linux_platform {
+
+using link::EdgeSchedule;
 
 class KeyingThread : public EdgeKeying {
   public:

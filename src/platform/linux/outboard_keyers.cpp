@@ -1,9 +1,9 @@
 #include "platform/linux/outboard_keyers.h"
 
-#include "platform/cwdaemon.h"
+#include "link/cwdaemon.h"
+#include "link/rig_keyer.h"
+#include "link/winkeyer.h"
 #include "platform/linux/cw_links.h"
-#include "platform/rig_keyer.h"
-#include "platform/winkeyer.h"
 
 namespace kelp::platform::linux_platform {
 
@@ -44,14 +44,14 @@ class LinkedKeyer : public CwDevice {
 };
 
 template <>
-bool LinkedKeyer<UdpLink, CwdaemonKeyer>::OpenLink(std::string& error) {
+bool LinkedKeyer<UdpLink, link::CwdaemonKeyer>::OpenLink(std::string& error) {
     if (link_.Open(where, error)) return true;
     error = "cwdaemon at " + error;
     return false;
 }
 
 template <>
-bool LinkedKeyer<SerialLink, WinkeyerKeyer>::OpenLink(std::string& error) {
+bool LinkedKeyer<SerialLink, link::WinkeyerKeyer>::OpenLink(std::string& error) {
     if (link_.Open(where, 1200, error)) return true;
     error = "Winkeyer on " + error;
     return false;
@@ -59,36 +59,36 @@ bool LinkedKeyer<SerialLink, WinkeyerKeyer>::OpenLink(std::string& error) {
 
 // A crash still gives a serial keyer clear-buffer and host close.
 template <>
-void LinkedKeyer<SerialLink, WinkeyerKeyer>::ArmCrashRelease() {
+void LinkedKeyer<SerialLink, link::WinkeyerKeyer>::ArmCrashRelease() {
     link_.SetCrashBytes(std::string_view("\x0A\x00\x03", 3));
 }
 
 }  // namespace
 
-std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock, Rig& rig) {
-    const KeyerOptions& k = options.keyer;
-    if (k.device == KeyerDevice::Cwdaemon) {
-        CwdaemonSettings s;
+std::unique_ptr<CwDevice> MakeCwDevice(const link::Options& options, Clock& clock, Rig& rig) {
+    const link::KeyerOptions& k = options.keyer;
+    if (k.device == link::KeyerDevice::Cwdaemon) {
+        link::CwdaemonSettings s;
         s.address = k.cwdaemon;
         s.weight = k.weight;
         s.sidetone = k.sidetone;
         s.pitch = options.sidetone.pitch;
-        auto device = std::make_unique<LinkedKeyer<UdpLink, CwdaemonKeyer>>(clock, s);
+        auto device = std::make_unique<LinkedKeyer<UdpLink, link::CwdaemonKeyer>>(clock, s);
         device->where = k.cwdaemon;
         return device;
     }
-    if (k.device == KeyerDevice::Winkeyer) {
-        WinkeyerSettings s;
+    if (k.device == link::KeyerDevice::Winkeyer) {
+        link::WinkeyerSettings s;
         s.device = k.winkeyer;
         s.weight = k.weight;
         s.sidetone = k.sidetone;
         s.pitch = options.sidetone.pitch;
-        auto device = std::make_unique<LinkedKeyer<SerialLink, WinkeyerKeyer>>(clock, s);
+        auto device = std::make_unique<LinkedKeyer<SerialLink, link::WinkeyerKeyer>>(clock, s);
         device->where = k.winkeyer;
         return device;
     }
-    if (k.device == KeyerDevice::Rig && options.rig.enabled)
-        return std::make_unique<RigKeyer>(rig, clock);
+    if (k.device == link::KeyerDevice::Rig && options.rig.enabled)
+        return std::make_unique<link::RigKeyer>(rig, clock);
     return nullptr;
 }
 

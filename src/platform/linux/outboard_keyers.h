@@ -4,8 +4,8 @@
 // device closes it (host close for the Winkeyer) on every way out.
 #include <memory>
 
+#include "link/options.h"
 #include "platform/cw_device.h"
-#include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/rig.h"
 
@@ -13,6 +13,6 @@ namespace kelp::platform::linux_platform {
 
 // Null for `lines` (the keying port), and for `rig` without a [rig] section (the radio's keyer
 // goes through the rig link).
-std::unique_ptr<CwDevice> MakeCwDevice(const Options& options, Clock& clock, Rig& rig);
+std::unique_ptr<CwDevice> MakeCwDevice(const link::Options& options, Clock& clock, Rig& rig);
 
 }  // namespace kelp::platform::linux_platform

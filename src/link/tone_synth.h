@@ -7,7 +7,7 @@
 #include <deque>
 #include <span>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 class ToneSynth {
   public:
@@ -38,4 +38,4 @@ class ToneSynth {
     double phase_ = 0;
 };
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,14 +1,16 @@
 // Where late keyed edges land: each aims at its own place in the schedule; only the end of an
 // element that began late waits for the element's full length; a late PTT moves the schedule.
-#include "platform/edge_schedule.h"
+#include "link/edge_schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
+
+using namespace ::kelp::platform;
 
 enum Kind { kPtt, kDown, kUp };  // PTT rises from idle; the key goes down; the key goes up
 
@@ -64,4 +66,4 @@ TEST(EdgeScheduleTest, LateEdgesAreMadeUpWithoutShorteningAnElement) {
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,9 +1,9 @@
-#include "platform/winkeyer.h"
+#include "link/winkeyer.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 namespace {
 
@@ -275,4 +275,4 @@ void WinkeyerKeyer::Close() {
     Drop();
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

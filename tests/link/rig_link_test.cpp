@@ -11,6 +11,8 @@
 namespace kelp::platform::fake {
 namespace {
 
+using namespace kelp::link;
+
 class RigLinkTest : public ::testing::Test {
   protected:
     // Starts the link at virtual time 0 with the given read-out interval.

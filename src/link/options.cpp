@@ -1,4 +1,4 @@
-#include "platform/options.h"
+#include "link/options.h"
 
 #include <ini.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -212,7 +212,7 @@ int Handle(void* user, const char* sectionText, const char* nameText, const char
 Options ParseOptions(std::string_view text, std::string_view fileName) {
     Options options;
     options.present = true;
-    Walk walk{options, std::string(fileName), SplitLines(text), 0, {}};
+    Walk walk{options, std::string(fileName), platform::SplitLines(text), 0, {}};
     std::string copy(text);
     // A [rig] or [keyer] section switches its device on, keys or not: the parser reports only
     // keys, so the section headers are found by scanning.
@@ -235,10 +235,10 @@ Options ReadOptions(Files& files, const std::string& name) {
     int error = files.ReadAll(name, text);
     if (error != 0) {
         Options options;
-        options.problems.push_back(name + ": " + ErrorText(error));
+        options.problems.push_back(name + ": " + platform::ErrorText(error));
         return options;
     }
     return ParseOptions(text, name);
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,8 +1,8 @@
-#include "platform/rig_keyer.h"
+#include "link/rig_keyer.h"
 
 #include <algorithm>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 namespace {
 
@@ -79,4 +79,4 @@ void RigKeyer::Close() {
     Abort();
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,6 +1,6 @@
 // The sidetone's samples: a 5 ms raised-cosine rise from the change's frame, the full sine at
 // the set pitch between, the same fall after the stop, and silence after it.
-#include "platform/tone_synth.h"
+#include "link/tone_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
 
 constexpr int kRate = 48000, kAmplitude = 10000, kHz = 588;
@@ -57,4 +57,4 @@ TEST(ToneSynthTest, AChangeAlreadyPastTakesEffectAtOnceAndAStopMidRampFallsFromT
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

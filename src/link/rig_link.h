@@ -10,7 +10,9 @@
 
 #include "platform/rig.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::RigStatus;
 
 // The longest a single step may take; a slower answer counts as a lost link.
 inline constexpr std::int64_t kRigRequestTimeoutMs = 1500;
@@ -90,4 +92,4 @@ class RigLink {
     RigStatus status_;
 };
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -12,7 +12,15 @@
 #include "platform/platform.h"
 #include "platform/rig.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::Clock;
+using platform::CwDevice;
+using platform::CwLengthMs;
+using platform::CwPart;
+using platform::CwStatus;
+using platform::Rig;
+using platform::RigStatus;
 
 class RigKeyer : public CwDevice {
   public:
@@ -47,4 +55,4 @@ class RigKeyer : public CwDevice {
     int done_ = 0;
 };
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,4 +1,4 @@
-#include "platform/cwdaemon.h"
+#include "link/cwdaemon.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 
 #include "platform/fake/fake_platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
+
+using namespace ::kelp::platform;
 
 using fake::VirtualClock;
 
@@ -242,4 +244,4 @@ TEST(CwdaemonOpenTest, NothingIsSentBeforeOpenAndOpenSendsTheSettingsMadeBefore)
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

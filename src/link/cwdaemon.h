@@ -13,7 +13,14 @@
 #include "platform/cw_device.h"
 #include "platform/platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::ByteLink;
+using platform::Clock;
+using platform::CwDevice;
+using platform::CwLengthMs;
+using platform::CwPart;
+using platform::CwStatus;
 
 struct CwdaemonSettings {
     std::string address = "127.0.0.1:6789";  // shown in the start-up note
@@ -68,4 +75,4 @@ class CwdaemonKeyer : public CwDevice {
     std::string input_;
 };
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,9 +1,9 @@
-#include "platform/tone_synth.h"
+#include "link/tone_synth.h"
 
 #include <cmath>
 #include <numbers>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 namespace {
 
@@ -45,4 +45,4 @@ void ToneSynth::Render(std::int64_t first, std::span<std::int16_t> out) {
     }
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,11 +1,13 @@
-#include "platform/rig_keyer.h"
+#include "link/rig_keyer.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
+
+using namespace ::kelp::platform;
 
 using fake::VirtualClock;
 
@@ -106,4 +108,4 @@ TEST_F(RigKeyerTest, QueuedMessagesFollowInOrderEachDone) {
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -10,7 +10,9 @@
 
 #include "platform/platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::KeyEdge;
 
 class EdgeSchedule {
   public:
@@ -31,4 +33,4 @@ class EdgeSchedule {
 std::size_t KeptWhenStopping(const std::deque<KeyEdge>& waiting, bool keyIsDown,
                              std::int64_t nowUs);
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

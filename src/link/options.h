@@ -9,7 +9,9 @@
 
 #include "platform/platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::Files;
 
 inline constexpr const char* kOptionsFile = "Options.ini";
 
@@ -79,4 +81,4 @@ Options ParseOptions(std::string_view text, std::string_view fileName = kOptions
 // (an unreadable one is named in `problems`).
 Options ReadOptions(Files& files, const std::string& name = kOptionsFile);
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

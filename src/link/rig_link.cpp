@@ -1,10 +1,10 @@
-#include "platform/rig_link.h"
+#include "link/rig_link.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 namespace {
 
@@ -225,4 +225,4 @@ void RigLink::GoOffline(std::int64_t nowMs, int code) {
     modeDue_ = false;
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -19,7 +19,14 @@
 #include "platform/cw_device.h"
 #include "platform/platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
+
+using platform::ByteLink;
+using platform::Clock;
+using platform::CwDevice;
+using platform::CwLengthMs;
+using platform::CwPart;
+using platform::CwStatus;
 
 struct WinkeyerSettings {
     std::string device = "/dev/ttyUSB0";  // named in the start-up messages
@@ -86,4 +93,4 @@ class WinkeyerKeyer : public CwDevice {
     std::string input_;
 };
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,9 +1,9 @@
-#include "platform/cwdaemon.h"
+#include "link/cwdaemon.h"
 
 #include <algorithm>
 #include <cerrno>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 namespace {
 
@@ -170,4 +170,4 @@ void CwdaemonKeyer::Close() {
     open_ = false;
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link

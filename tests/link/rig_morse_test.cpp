@@ -11,6 +11,8 @@
 namespace kelp::platform::fake {
 namespace {
 
+using namespace kelp::link;
+
 using Texts = std::vector<std::string>;
 
 struct RigMorseTest : ::testing::Test {

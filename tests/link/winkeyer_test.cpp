@@ -1,4 +1,4 @@
-#include "platform/winkeyer.h"
+#include "link/winkeyer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 
 #include "platform/fake/fake_platform.h"
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
+
+using namespace ::kelp::platform;
 
 using fake::VirtualClock;
 
@@ -379,4 +381,4 @@ TEST_F(WinkeyerTest, SpeedKeysAreImmediateAndAKeyerGoneSilentIsGivenUp) {
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,9 +1,11 @@
-#include "platform/options.h"
+#include "link/options.h"
 
 #include <gtest/gtest.h>
 
-namespace kelp::platform {
+namespace kelp::link {
 namespace {
+
+using namespace ::kelp::platform;
 
 TEST(OptionsTest, EmptyTextKeepsEveryDefault) {
     Options o = ParseOptions("");
@@ -99,4 +101,4 @@ TEST(OptionsTest, AnUnknownSectionIsNamedOnce) {
 }
 
 }  // namespace
-}  // namespace kelp::platform
+}  // namespace kelp::link

@@ -1,8 +1,8 @@
-#include "platform/edge_schedule.h"
+#include "link/edge_schedule.h"
 
 #include <algorithm>
 
-namespace kelp::platform {
+namespace kelp::link {
 
 std::int64_t EdgeSchedule::AimFor(const KeyEdge& edge) const {
     if (edge.pttRises) return edge.atUs;
@@ -29,4 +29,4 @@ std::size_t KeptWhenStopping(const std::deque<KeyEdge>& waiting, bool keyIsDown,
     return kept;
 }
 
-}  // namespace kelp::platform
+}  // namespace kelp::link
