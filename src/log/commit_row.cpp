@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "log/log_changes.h"
 #include "log/side_file.h"
 #include "scoring/analysis.h"
 
@@ -85,14 +86,19 @@ CommittedRow CommitRow(Program& p, std::string_view rowText, std::size_t record)
     if (record < 1 || record > list.size()) return result;
     // A blank call, or one beginning below "1" ("0", "/", "."), removes the QSO.
     if (std::string_view(call) < std::string_view("1")) {
+        NoteLogChange(p, ui::LogChange::Kind::Deleted, record - 1);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(record - 1));
         for (SideFile* side : SideFiles(p)) EraseSideLine(*side, record - 1);
         result.deleted = true;
         return result;
     }
     std::string& target = list[record - 1];
+    std::string before = target;
     target = Fit(target.substr(0, std::min(target.size(), kDateWidth)), kDateWidth) + band + ' ' +
              mode + ' ' + time + ' ' + call + ' ' + result.sent + ' ' + received;
+    // The row holds no points: the QSO changed when its columns did.
+    if (before.compare(0, target.size(), target) != 0)
+        NoteLogChange(p, ui::LogChange::Kind::Replaced, record - 1, std::move(before));
     return result;
 }
 

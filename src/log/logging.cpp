@@ -6,6 +6,7 @@
 #include <array>
 
 #include "log/log_behind.h"
+#include "log/log_changes.h"
 #include "log/log_file.h"
 #include "log/portable_notes.h"
 #include "log/side_file.h"
@@ -93,8 +94,10 @@ void LogQso(Program& p) {
     AppendSideLine(p, log.Portable, PortableNote(p));
     AppendSideLine(p, log.Frequency, std::move(log.QsoFrequency));
     log.QsoFrequency.clear();
+    AppendSideLine(p, log.Ids, log.FollowChanges ? NewQsoId(p) : std::string());
     log.Behind += 1;
     if (int error = CatchUp(p)) TellWriteFailure(p, error);
+    NoteLogChange(p, ui::LogChange::Kind::Logged, log.QsoList.size() - 1);
 
     if (band != log.LastBand) {
         p.scoring.BandChanges += 1;

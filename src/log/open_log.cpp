@@ -5,6 +5,7 @@
 #include <string>
 
 #include "log/load_log.h"
+#include "log/log_changes.h"
 #include "log/log_file.h"
 #include "log/side_file.h"
 #include "ui/keys.h"
@@ -269,6 +270,11 @@ void OpenLogForSession(Program& p) {
         frequency.lines = ReadSideFile(p, frequency);
         frequency.lines.resize(p.log.QsoList.size());
         WriteSideFile(p, frequency);
+        // The ids likewise; a QSO without one gets one while something follows the log.
+        auto& ids = p.log.Ids;
+        ids.lines = ReadSideFile(p, ids);
+        GiveMissingIds(p);
+        WriteSideFile(p, ids);
         return;
     }
     // A new log: a side file left from an earlier log of this name no longer belongs to it.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "log/editor.h"
+#include "log/log_changes.h"
 #include "log/rewrite.h"
 #include "log/side_file.h"
 #include "scoring/displays.h"
@@ -49,6 +50,7 @@ void DeleteLastQso(Program& p) {
     if (list.empty()) return;
     // A QSO deleted earlier and not restored is given up here.
     p.log.DeletedQso = list.back().substr(0, kKeptLength);
+    NoteLogChange(p, ui::LogChange::Kind::Deleted, list.size() - 1);
     list.pop_back();
     for (SideFile* side : SideFiles(p)) DropLastSideLine(*side);
     RewriteAndRedraw(p, list.empty() ? std::string() : SentOf(list.back()));
@@ -63,6 +65,8 @@ void UndeleteLastQso(Program& p) {
     p.log.QsoList.push_back(kept);
     for (SideFile* side : SideFiles(p)) RestoreSideLine(*side);
     RewriteAndRedraw(p, SentOf(kept));
+    // Queued after the rewrite, which scores the QSO again: the record has its points.
+    NoteLogChange(p, ui::LogChange::Kind::Undeleted, p.log.QsoList.size() - 1);
     scoring::StepSerial(p, +1);
 }
 

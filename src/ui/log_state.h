@@ -21,6 +21,18 @@ struct SideFile {
     bool stale = false;   // a write failed: the next one writes the file whole
 };
 
+// A change to the log, for the programs that follow it (the station's other positions, the
+// broadcasts to the station's other programs). The log procedures queue one per change while
+// something follows the log; the operating loop takes them.
+struct LogChange {
+    enum class Kind : std::uint8_t { Logged, Replaced, Deleted, Undeleted };
+    Kind kind = Kind::Logged;
+    std::size_t index = 0;  // the QSO's place in the list (0-based), before a delete
+    std::string id;         // the QSO's id, the same across edits, delete and undelete
+    std::string record;     // the QSO list record as it now stands; the removed one for Deleted
+    std::string before;     // Replaced: the record as it stood before the edit
+};
+
 struct LogState {
     // One record per QSO, at most 53 characters, laid out as the QSO list record. No ceiling.
     std::vector<std::string> QsoList;
@@ -41,6 +53,12 @@ struct LogState {
     // layer puts the frequency of the QSO being logged in QsoFrequency.
     SideFile Frequency{"frq", {}, {}, false};
     std::string QsoFrequency;
+    // Something follows the log's changes: each QSO gets an id, kept in "<base>.qid", and each
+    // change is queued in Changes. Off, no id is made, no file is written, nothing is queued.
+    bool FollowChanges = false;
+    SideFile Ids{"qid", {}, {}, false};
+    std::vector<LogChange> Changes;
+    std::uint64_t LastQsoId = 0;  // the highest id given out or read; 0: not yet known
 
     std::size_t QsoCount() const { return QsoList.size(); }
 };
