@@ -26,8 +26,8 @@ std::string SideFileName(const Program& p, const SideFile& side) {
     return LogBaseName(p) + "." + side.extension;
 }
 
-std::array<SideFile*, 2> SideFiles(Program& p) {
-    return {&p.log.Portable, &p.log.Frequency};
+std::array<SideFile*, 3> SideFiles(Program& p) {
+    return {&p.log.Portable, &p.log.Frequency, &p.log.Periods};
 }
 
 std::vector<std::string> ReadSideFile(Program& p, const SideFile& side) {
