@@ -94,10 +94,11 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
         return outcome;
     }
     ScoringTables tables;
-    std::string points, exceptions, notes;
+    std::string points, exceptions, notes, marks;
     if (!ReadOptional(files, FolderOf(logName) + "Points.lst", points, problem) ||
         !ReadOptional(files, FolderOf(logName) + "Exceptions.lst", exceptions, problem) ||
-        !ReadOptional(files, BaseOf(logName) + ".prt", notes, problem)) {
+        !ReadOptional(files, BaseOf(logName) + ".prt", notes, problem) ||
+        !ReadOptional(files, BaseOf(logName) + ".per", marks, problem)) {
         outcome.problem = problem;
         return outcome;
     }
@@ -105,6 +106,7 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
         request.points ? *request.points : rules::QsoPointsOfZone(points, OwnZoneOfLog(logText));
     tables.exceptions = rules::ParseExceptions(exceptions);
     tables.portableNotes = platform::SplitLines(notes);
+    tables.periodMarks = platform::SplitLines(marks);
 
     const ExportLog log = ReadExportLog(logText, frequencies, tables, problem);
     if (!problem.empty()) {

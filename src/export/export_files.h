@@ -24,7 +24,7 @@ struct ExportRequest {
     // The points row to score with; unset: the row of the own zone (the first digit of the
     // log's sent exchange) in Points.lst beside the log, or the built-in one. The exceptions
     // come from Exceptions.lst and what the portable rule learned from `<call>.prt`, beside
-    // the log, when they are there.
+    // the log, when they are there, and the period marks from `<call>.per`.
     std::optional<rules::QsoPointsRow> points;
 };
 

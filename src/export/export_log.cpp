@@ -212,8 +212,8 @@ ExportLog ReadExportLog(std::string_view wholeText, std::string_view frequencies
         log.qsos.push_back(std::move(q));
     }
     // The awards and the periods, as the program gives them to a log it reads back.
-    const rules::LogScore score =
-        rules::ScoreLog(logText, tables.points, tables.exceptions, tables.portableNotes);
+    const rules::LogScore score = rules::ScoreLog(logText, tables.points, tables.exceptions,
+                                                  tables.portableNotes, tables.periodMarks);
     for (std::size_t i = 0, s = 0; i < log.qsos.size(); ++i) {
         while (s < score.qsos.size() && score.qsos[s].line < log.qsos[i].line) ++s;
         if (s < score.qsos.size() && score.qsos[s].line == log.qsos[i].line) {

@@ -13,11 +13,13 @@
 namespace kelp::exports {
 
 // What the QSOs are scored with: the own zone's row of the points table, the exceptions, and
-// what the portable rule learned with each QSO (the ".prt" side file's lines).
+// what the portable rule learned with each QSO (the ".prt" side file's lines) and the
+// operator's period decisions (the ".per" side file's lines).
 struct ScoringTables {
     rules::QsoPointsRow points = rules::kBuiltInQsoPoints;
     rules::CallExceptions exceptions;
     std::vector<std::string> portableNotes;
+    std::vector<std::string> periodMarks;
 };
 
 struct ExportHeader {
@@ -31,7 +33,7 @@ struct ExportHeader {
 
 struct ExportQso {
     std::size_t line = 0;          // 1-based line number in the log
-    int period = 1;                // a new period wherever the hour goes back, as the replay does
+    int period = 1;                // as the replay gives it: the hours and the period marks
     int band = 1;                  // 1..6
     int mode = 1;                  // 1 CW, 2 SB
     std::string date;              // yyyy-mm-dd

@@ -42,11 +42,12 @@ void DropWaitingKeys(Program& p, std::size_t& lines) {
     lines = 0;
 }
 
-// A new hour restarts the band-change count; an hour lower than the last starts a new period.
-void TakeTime(Program& p, const rules::LoggedQso& q) {
+// A new hour restarts the band-change count; an hour lower than the last is counted for the
+// periods of the next QSO.
+void TakeTime(Program& p, const rules::LoggedQso& q, ReplayState& state) {
     p.time.HourText = q.hour;
     p.time.MinuteText = q.minute;
-    TakeReplayedHour(p, rules::HourValue(p.time.HourText.View()));
+    if (TakeReplayedHour(p, rules::HourValue(p.time.HourText.View()))) ++state.hoursBack;
 }
 
 void ShowCount(Program& p) {
@@ -98,8 +99,11 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     if (!q.date.empty()) state.date = q.date;
     const int band = q.band;
     p.setup.Band = static_cast<std::uint8_t>(band);
-    if (q.hasTime) TakeTime(p, q);
+    if (q.hasTime) TakeTime(p, q, state);
     if (!q.complete) return;
+    const std::size_t index = p.log.QsoList.size();
+    StartReplayedPeriods(p, index < state.periodMarks.size() ? state.periodMarks[index] : "",
+                         state.hoursBack);
 
     p.entry.CallField = q.call;
     p.setup.SentExchange = q.sent;
@@ -113,7 +117,6 @@ void ReplayLine(Program& p, std::string_view line, ReplayState& state) {
     ++p.scoring.BandTotals[band].Qsos;
     ++p.scoring.Total.Qsos;
     const std::string call10 = p.entry.CallField.Str();
-    const std::size_t index = p.log.QsoList.size();
     p.log.Portable.lines.push_back(LearnPortableNote(
         p, index < state.portableNotes.size() ? state.portableNotes[index] : "", call10));
     if (scoring::IsRussianCall(call10))
@@ -165,6 +168,7 @@ void LoadLog(Program& p) {
     ReplayState state;
     state.portableNotes = ReadSideFile(p, p.log.Portable);
     p.log.Portable.lines.clear();
+    state.periodMarks = ReadSideFile(p, p.log.Periods);
     state.date = PaddedTo(p.time.DateText.Str() + "." + p.time.YearText.Str(), 11);
     state.newLog = LogHeaderText(p);
     // The rebuilt log is about as long as the old one: room for it at once, not by doubling.
@@ -184,9 +188,13 @@ void LoadLog(Program& p) {
     DropWaitingKeys(p, unchecked);
     rules::EndReplay(p.scoring);
 
-    // The notes go first, matched to the rebuilt log's lines: a note with no line yet is
-    // harmless, a line without its note would be scored otherwise.
+    // The notes and the marks go first, matched to the rebuilt log's lines: a note with no
+    // line yet is harmless, a line without its note would be scored otherwise.
     WriteSideFile(p, p.log.Portable);
+    auto& periods = p.log.Periods;
+    periods.lines = std::move(state.periodMarks);
+    periods.lines.resize(p.log.QsoList.size());
+    WriteSideFile(p, periods);
     // The whole rebuilt log replaces the old one at once: the log's own name always holds a
     // complete log, the old one until the new one is in place.
     if (int error = p.files().ReplaceAtomic(log, state.newLog))

@@ -21,6 +21,10 @@ struct ReplayState {
     bool sentSeen = false;  // a line supplied a sent exchange
     // The portable notes of the earlier run, one per QSO line (Portable side file).
     std::vector<std::string> portableNotes;
+    // The period marks of the earlier run, one per QSO line (Periods side file), and the times
+    // the hour went back since the last replayed QSO.
+    std::vector<std::string> periodMarks;
+    int hoursBack = 0;
 };
 
 // Whether the text ends in a QSO line cut short by an interrupted write: no line end after it

@@ -11,6 +11,7 @@
 #include "log/portable_notes.h"
 #include "log/side_file.h"
 #include "rules/bands.h"
+#include "rules/periods.h"
 #include "rules/qso_line.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
@@ -88,12 +89,18 @@ void LogQso(Program& p) {
     // The record goes in first: the file is written from the list, and a write that fails is
     // made good from it. The alarm and the message tell the operator at once; the marker
     // counts the QSOs the file lacks until it has them.
+    // The period decision is judged against the QSO before: whether its hour is higher.
+    const bool hourWentBack =
+        !log.QsoList.empty() &&
+        rules::HourValue(rules::FieldsOfRecord(log.QsoList.back()).hour) > rules::HourValue(f.hour);
     log.QsoList.push_back(BuildQsoRecord(f));
     // What the portable rule learned is on disk before the line that needs it, and so is the
     // QSO's frequency.
     AppendSideLine(p, log.Portable, PortableNote(p));
     AppendSideLine(p, log.Frequency, std::move(log.QsoFrequency));
     log.QsoFrequency.clear();
+    AppendSideLine(p, log.Periods, rules::PeriodMark(log.PeriodStarted, hourWentBack));
+    log.PeriodStarted = false;
     AppendSideLine(p, log.Ids, log.FollowChanges ? NewQsoId(p) : std::string());
     log.Behind += 1;
     if (int error = CatchUp(p)) TellWriteFailure(p, error);

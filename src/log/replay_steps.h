@@ -7,8 +7,11 @@
 
 namespace kelp::log {
 
-// A new hour restarts the band-change count; an hour lower than the last starts a period.
-void TakeReplayedHour(Program& p, int hour);
+// A new hour restarts the band-change count. Whether the hour went back below the last.
+bool TakeReplayedHour(Program& p, int hour);
+// Just before a replayed QSO: the periods that begin at it, from its mark and the times the
+// hour went back since the QSO before it (`hoursBack`, counted afresh from here).
+void StartReplayedPeriods(Program& p, std::string_view mark, int& hoursBack);
 // A QSO on another band than the one before counts as a band change.
 void CountReplayedBand(Program& p, int band);
 

@@ -36,9 +36,10 @@ constexpr std::size_t kLineWithEnd = 73;
 }
 
 // Scores one record afresh, writes its points back and returns its log line.
-std::string RewriteRecord(Program& p, std::string& record) {
+std::string RewriteRecord(Program& p, std::string& record, std::string_view periodMark) {
     const rules::QsoFields read = rules::FieldsOfRecord(record);
-    TakeReplayedHour(p, rules::HourValue(read.hour));
+    int hoursBack = TakeReplayedHour(p, rules::HourValue(read.hour)) ? 1 : 0;
+    StartReplayedPeriods(p, periodMark, hoursBack);
     p.console.IsDupe = 0;
     p.log.PointTexts = {" -", "  ", "  ", "  "};
     p.scoring.BandTotals[read.band].Qsos += 1;
@@ -95,7 +96,7 @@ void RewriteLog(Program& p) {
     rules::BeginReplay(p.scoring);
     for (std::string& record : p.log.QsoList) {
         notes[number] = LearnPortableNote(p, notes[number], rules::FieldsOfRecord(record).call);
-        text += RewriteRecord(p, record);
+        text += RewriteRecord(p, record, p.log.Periods.lines[number]);
         text += "\r\n";
         s.Write(RightAligned(++number, 4) + "\r\n");
     }

@@ -26,8 +26,8 @@ std::string SideFileName(const Program& p, const SideFile& side) {
     return LogBaseName(p) + "." + side.extension;
 }
 
-std::array<SideFile*, 3> SideFiles(Program& p) {
-    return {&p.log.Portable, &p.log.Frequency, &p.log.Ids};
+std::array<SideFile*, 4> SideFiles(Program& p) {
+    return {&p.log.Portable, &p.log.Frequency, &p.log.Periods, &p.log.Ids};
 }
 
 std::vector<std::string> ReadSideFile(Program& p, const SideFile& side) {

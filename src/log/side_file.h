@@ -19,7 +19,7 @@ using ui::SideFile;
 
 std::string SideFileName(const Program& p, const SideFile& side);
 // Every side file of the log, for what they all share.
-std::array<SideFile*, 3> SideFiles(Program& p);
+std::array<SideFile*, 4> SideFiles(Program& p);
 
 // The lines of the file as it stands (none when there is no file).
 std::vector<std::string> ReadSideFile(Program& p, const SideFile& side);

@@ -226,10 +226,7 @@ void ClockTick(Program& p) {
     if (newHour || c.ForceClockRedraw) {
         if (newHour) {
             if (h < tm.LastHour) {
-                if (AskNewPeriod(p)) {
-                    scoring::PeriodReset(p, true);
-                    c.CycleEnd = 2;
-                }
+                if (OfferNewPeriod(p)) c.CycleEnd = 2;
                 if (h == 0) DateFromClock(p);
             }
             StartHourCount(p);
@@ -365,7 +362,7 @@ void EditTime(Program& p) {
     if (tm.HourText.View() != c.LastLogHour.View()) {
         if (c.LastLogHour.View() > std::string_view("11") &&
             tm.HourText.View() < std::string_view("12")) {
-            if (AskNewPeriod(p)) scoring::PeriodReset(p, true);
+            OfferNewPeriod(p);
         }
         StartHourCount(p);
         scoring::ShowBandChanges(p);

@@ -37,6 +37,13 @@ bool AskNewPeriod(Program& p) {
     return p.console.CurrentKey == 'Y';
 }
 
+bool OfferNewPeriod(Program& p) {
+    if (!AskNewPeriod(p)) return false;
+    scoring::PeriodReset(p, true);
+    p.log.PeriodStarted = true;
+    return true;
+}
+
 void CloseHelp(Program& p, bool forOblastKey) {
     p.console.HelpShown = 0;
     RestoreHelpHint(p);

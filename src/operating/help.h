@@ -6,6 +6,9 @@ namespace kelp::operating {
 
 void ShowHelp(Program& p);
 bool AskNewPeriod(Program& p);
+// The NEW PERIOD question; Y starts the period and keeps the decision for the next QSO's
+// period mark. Whether it was started.
+bool OfferNewPeriod(Program& p);
 // Alt+H: help on or off; closing it restores the title row.
 void ToggleHelp(Program& p);
 // Alt+O: the oblast list on or off.

@@ -275,10 +275,7 @@ void AltDKey(Program& p) {
 }
 
 void AltPKey(Program& p) {
-    if (AskNewPeriod(p)) {
-        scoring::PeriodReset(p, true);
-        p.console.CycleEnd = 2;
-    }
+    if (OfferNewPeriod(p)) p.console.CycleEnd = 2;
 }
 
 // Del: the character under the cursor goes; in the call field the dupe information follows.

@@ -1,6 +1,7 @@
 #include "rules/log_score.h"
 
 #include "platform/platform.h"
+#include "rules/periods.h"
 #include "rules/qso_line.h"
 
 namespace kelp::rules {
@@ -16,8 +17,8 @@ std::int64_t LogScore::Score() const {
 }
 
 LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
-                  std::span<const CallException> given,
-                  std::span<const std::string> portableNotes) {
+                  std::span<const CallException> given, std::span<const std::string> portableNotes,
+                  std::span<const std::string> periodMarks) {
     CallExceptions exceptions(given.begin(), given.end());
     WorkedState state;
     state.QsoPoints = qsoPoints;
@@ -25,6 +26,7 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
     bool hourSeen = false;
     int lastHour = 0;
     int period = 1;
+    int hoursBack = 0;
     std::size_t number = 0;
     BeginReplay(state);
     for (std::string& line : platform::SplitLines(logText)) {
@@ -35,16 +37,18 @@ LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
         // The hour of every line counts, a line too short to be a QSO included.
         if (q.hasTime) {
             const int hour = HourValue(q.hour.substr(0, 2));
-            if (hourSeen && hour < lastHour) {
-                PeriodReset(state);
-                ++period;
-            }
+            if (hourSeen && hour < lastHour) ++hoursBack;
             hourSeen = true;
             lastHour = hour;
         }
         if (!q.complete) continue;
 
         const std::size_t index = score.qsos.size();
+        const int started =
+            PeriodsBefore(index < periodMarks.size() ? periodMarks[index] : "", hoursBack);
+        hoursBack = 0;
+        if (started > 0) PeriodReset(state);
+        period += started;
         if (index < portableNotes.size()) {
             if (const auto entry = PortableNoteFor(portableNotes[index], q.call))
                 AppendException(exceptions, entry->call.View(), entry->oblast);

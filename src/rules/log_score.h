@@ -1,8 +1,8 @@
 #pragma once
 // Scoring a whole log from its text, as the program scores a log it reads back at start-up:
-// every QSO line in order, a new period wherever the hour goes back, no portable rule and
-// nothing learned but the notes it is given. The claimed score of an export and its summary
-// come from here.
+// every QSO line in order, a new period wherever the hour goes back or the operator's period
+// marks say (rules/periods.h), no portable rule and nothing learned but the notes it is given.
+// The claimed score of an export and its summary come from here.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,8 +41,11 @@ struct LogScore {
 // 78 characters; only lines that pass IsQsoLine and hold a call count as QSOs.
 // `portableNotes` holds line n of the ".prt" side file for the n-th QSO: what the portable
 // rule learned with it, learned again just before it is scored, as the program does.
+// `periodMarks` holds the period mark of the n-th QSO (the ".per" side file's line n): the
+// operator's decisions, merged from wherever they were taken.
 LogScore ScoreLog(std::string_view logText, const QsoPointsRow& qsoPoints,
                   std::span<const CallException> exceptions = {},
-                  std::span<const std::string> portableNotes = {});
+                  std::span<const std::string> portableNotes = {},
+                  std::span<const std::string> periodMarks = {});
 
 }  // namespace kelp::rules

@@ -53,6 +53,10 @@ struct LogState {
     // layer puts the frequency of the QSO being logged in QsoFrequency.
     SideFile Frequency{"frq", {}, {}, false};
     std::string QsoFrequency;
+    // The operator's period decisions, one mark per QSO (rules/periods.h), in "<base>.per".
+    SideFile Periods{"per", {}, {}, false};
+    // A new period was started (Alt+P, the NEW PERIOD question) since the last QSO was logged.
+    bool PeriodStarted = false;
     // Something follows the log's changes: each QSO gets an id, kept in "<base>.qid", and each
     // change is queued in Changes. Off, no id is made, no file is written, nothing is queued.
     bool FollowChanges = false;

@@ -129,6 +129,54 @@ TEST(ScoreLog, ShortAndForeignLinesAreNoQsosButTheirHourStartsAPeriod) {
     EXPECT_TRUE(ScoreLog("", kBuiltInQsoPoints).qsos.empty());
 }
 
+// The operator's period marks, one per QSO, decide over the hours; any other text leaves the
+// hours to decide. Three QSOs of one call on 14: the periods and the dupes they give.
+TEST(ScoreLog, PeriodMarksDecideOverTheHours) {
+    struct Case {
+        const char* what;
+        const char* secondHour;  // of the second QSO; the third follows it a minute later
+        std::vector<std::string> marks;
+        std::vector<int> periods;
+        std::vector<bool> dupes;
+    };
+    const Case cases[] = {
+        {"no marks, same hour", "12", {}, {1, 1, 1}, {false, true, true}},
+        {"no marks, the hour goes back", "11", {}, {1, 2, 2}, {false, false, true}},
+        {"a new period at the third", "12", {"", "", "NEW"}, {1, 1, 2}, {false, true, false}},
+        {"no period though the hour went back", "11", {"", "SAME"}, {1, 1, 1}, {false, true, true}},
+        {"both, marks longer than the log",
+         "11",
+         {"", "SAME", "NEW", "NEW"},
+         {1, 1, 2},
+         {false, true, false}},
+        {"an unknown mark reads as none", "11", {"", "new", "P"}, {1, 2, 2}, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        const std::string h = c.secondHour;
+        const std::string log = kHeader + Line("14", "12:00", "UA3DX", "3005") +
+                                Line("14", h + ":10", "UA3DX", "3005") +
+                                Line("14", h + ":11", "UA3DX", "3005");
+        const LogScore score = ScoreLog(log, kBuiltInQsoPoints, {}, {}, c.marks);
+        ASSERT_EQ(score.qsos.size(), 3u) << c.what;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(score.qsos[i].period, c.periods[i]) << c.what << ", QSO " << i + 1;
+            EXPECT_EQ(score.qsos[i].dupe, c.dupes[i]) << c.what << ", QSO " << i + 1;
+        }
+    }
+}
+
+// A mark is judged against the times the hour went back since the QSO before, lines that are
+// no QSO included: SAME undoes them all, NEW starts one period.
+TEST(ScoreLog, APeriodMarkCoversTheLinesSinceTheQsoBefore) {
+    const std::string cut = "FEB.02.2002" + std::string(40, ' ') + "14   CW  09:00  UA3DX\r\n";
+    const std::string log =
+        kHeader + Line("14", "12:00", "UA3DX", "3005") + cut + Line("14", "08:00", "UA3DX", "3005");
+    EXPECT_EQ(ScoreLog(log, kBuiltInQsoPoints).qsos[1].period, 3);
+    const std::vector<std::string> same{"", "SAME"}, started{"", "NEW"};
+    EXPECT_TRUE(ScoreLog(log, kBuiltInQsoPoints, {}, {}, same).qsos[1].dupe);
+    EXPECT_EQ(ScoreLog(log, kBuiltInQsoPoints, {}, {}, started).qsos[1].period, 2);
+}
+
 // The log the program wrote for a short contest: the scorer reads its QSOs back with the
 // totals of the score table the program appended. (Its portable QSO was logged with a learned
 // exception, which a read-back does not have: it is given here as Exceptions.lst would.)
