@@ -39,6 +39,7 @@ namespace lp = kelp::platform::linux_platform;
 constexpr const char* kHelp =
     "Usage: kelp [--help | --version]\n"
     "       kelp export cabrillo|adif|summary [LOG]\n"
+    "       kelp report [LOG]\n"
     "\n"
     "A full-screen contest logger for CW contests. Run it in the folder that holds the\n"
     "contest's files (KELP.ini, Texts.lst, Points.lst, Stns.dta, the log); it reads and\n"
@@ -52,10 +53,11 @@ constexpr const char* kHelp =
     "  export cabrillo [LOG]  write the log as Cabrillo 3.0, <call>.cbr beside it\n"
     "  export adif [LOG]      write the log as ADIF 3.1, <call>.adi beside it\n"
     "  export summary [LOG]   write the plain-text summary, <call>.sum beside it\n"
+    "  report [LOG]           write the report with charts, <call>.html beside it\n"
     "LOG is the contest log; without it, the own call's log named in KELP.ini. The same\n"
     "three files are written at every confirmed quit (unless at_quit = no in the [export]\n"
-    "section of Options.ini). The path written is printed; on a problem nothing is written\n"
-    "and the exit code is 1.\n"
+    "section of Options.ini), and the report with them (unless report = no there). The path\n"
+    "written is printed; on a problem nothing is written and the exit code is 1.\n"
     "\n"
     "Keys: Alt+H shows the help. Ctrl+J does what Ctrl+Enter does on terminals that send\n"
     "Ctrl+Enter as Enter. Inside tmux, set \"set -s escape-time 10\" so Esc answers at once.\n";
@@ -142,22 +144,24 @@ int Run(LinuxPlatform& machine, std::string& report) {
     return code;
 }
 
-// `kelp export ...`: the log's folder is the folder the export works in, so the temporary
-// file is renamed within one folder and Options.ini is read beside the log.
-int RunExport(const std::vector<std::string>& args) {
+// `kelp export ...` and `kelp report ...`: the log's folder is the folder the export works in,
+// so the temporary file is renamed within one folder and Options.ini is read beside the log.
+// `logAt` is the place of the LOG among the words.
+int RunExport(const std::vector<std::string>& args, std::size_t logAt = 1) {
     std::vector<std::string> words = args;
     std::string folder = ".";
-    if (words.size() == 2) {
-        const std::size_t slash = words[1].rfind('/');
+    if (words.size() == logAt + 1) {
+        const std::size_t slash = words[logAt].rfind('/');
         if (slash != std::string::npos) {
-            folder = slash == 0 ? "/" : words[1].substr(0, slash);
-            words[1] = words[1].substr(slash + 1);
+            folder = slash == 0 ? "/" : words[logAt].substr(0, slash);
+            words[logAt] = words[logAt].substr(slash + 1);
         }
     }
     kelp::platform::PosixFiles files{folder};
     lp::LinuxClock clock;
     const kelp::exports::CommandResult result =
-        kelp::exports::RunExportCommand(files, clock.Now(), words, KELP_VERSION);
+        logAt == 0 ? kelp::exports::RunReportCommand(files, clock.Now(), words, KELP_VERSION)
+                   : kelp::exports::RunExportCommand(files, clock.Now(), words, KELP_VERSION);
     std::fputs(result.err.c_str(), stderr);
     for (std::size_t at = 0; at < result.out.size();) {
         const std::size_t end = result.out.find('\n', at);
@@ -181,9 +185,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "export") == 0)
         return RunExport(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0)
+        return RunExport(std::vector<std::string>(argv + 2, argv + argc), 0);
     if (argc > 1) {
         std::fprintf(stderr, "kelp: unknown argument \"%s\"\n%s", argv[1],
-                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG]]\n");
+                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG] | "
+                     "report [LOG]]\n");
         return 2;
     }
     std::setlocale(LC_ALL, "");

@@ -17,6 +17,7 @@ constexpr KindName kKinds[] = {{"cabrillo", ExportKind::kCabrillo},
                                {"summary", ExportKind::kSummary}};
 
 constexpr const char* kUsage = "Usage: kelp export cabrillo|adif|summary [LOG]\n";
+constexpr const char* kReportUsage = "Usage: kelp report [LOG]\n";
 
 }  // namespace
 
@@ -35,25 +36,18 @@ std::string DefaultLogName(platform::Files& files, std::string& problem) {
     return log::LogBaseNameOfCall(std::string_view(lines[0]).substr(0, 10)) + ".log";
 }
 
-CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
-                               const std::vector<std::string>& args, const std::string& version) {
-    CommandResult result;
-    const KindName* chosen = nullptr;
-    if (!args.empty())
-        for (const KindName& k : kKinds)
-            if (k.name == args[0]) chosen = &k;
-    if (chosen == nullptr || args.size() > 2) {
-        result.code = 2;
-        result.err = kUsage;
-        return result;
-    }
+namespace {
 
+// One kind written for the log named on the command line, or the own call's.
+CommandResult RunKind(platform::Files& files, const platform::DateTime& now, ExportKind kind,
+                      const std::vector<std::string>& logArgument, const std::string& version) {
+    CommandResult result;
     ExportRequest request;
-    request.kinds = {chosen->kind};
+    request.kinds = {kind};
     request.version = version;
     request.now = now;
-    if (args.size() == 2) {
-        request.logName = args[1];
+    if (!logArgument.empty()) {
+        request.logName = logArgument[0];
     } else {
         std::string problem;
         request.logName = DefaultLogName(files, problem);
@@ -78,6 +72,34 @@ CommandResult RunExportCommand(platform::Files& files, const platform::DateTime&
     }
     for (const std::string& name : outcome.written) result.out += name + "\n";
     return result;
+}
+
+}  // namespace
+
+CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
+                               const std::vector<std::string>& args, const std::string& version) {
+    const KindName* chosen = nullptr;
+    if (!args.empty())
+        for (const KindName& k : kKinds)
+            if (k.name == args[0]) chosen = &k;
+    if (chosen == nullptr || args.size() > 2) {
+        CommandResult result;
+        result.code = 2;
+        result.err = kUsage;
+        return result;
+    }
+    return RunKind(files, now, chosen->kind, {args.begin() + 1, args.end()}, version);
+}
+
+CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
+                               const std::vector<std::string>& args, const std::string& version) {
+    if (args.size() > 1) {
+        CommandResult result;
+        result.code = 2;
+        result.err = kReportUsage;
+        return result;
+    }
+    return RunKind(files, now, ExportKind::kReport, args, version);
 }
 
 }  // namespace kelp::exports

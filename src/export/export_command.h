@@ -1,6 +1,6 @@
 #pragma once
-// `kelp export cabrillo|adif|summary [LOG]`: one export of a log in the contest folder, from
-// the command line.
+// `kelp export cabrillo|adif|summary [LOG]` and `kelp report [LOG]`: one export of a log in
+// the contest folder, or its report, from the command line.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,10 @@ struct CommandResult {
 
 // `args` are the words after "export". Without a LOG the log is the own call's from KELP.ini.
 CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
+                               const std::vector<std::string>& args, const std::string& version);
+
+// `args` are the words after "report": the log, or none for the own call's.
+CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 
 // The log of the own call in KELP.ini (its first line, when longer than 2 characters, cut to

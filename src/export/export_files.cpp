@@ -6,13 +6,14 @@
 #include "export/cabrillo.h"
 #include "export/export_log.h"
 #include "export/off_times.h"
+#include "export/report.h"
 #include "export/summary.h"
 
 namespace kelp::exports {
 
 namespace {
 
-constexpr std::string_view kExtensions[] = {".cbr", ".adi", ".sum"};
+constexpr std::string_view kExtensions[] = {".cbr", ".adi", ".sum", ".html"};
 
 std::string BaseOf(const std::string& logName) {
     const std::string_view ending = ".log";
@@ -65,6 +66,7 @@ std::string ExportAtQuit(platform::Files& files, const std::string& logName,
     ExportRequest request;
     request.logName = logName;
     request.kinds = {ExportKind::kCabrillo, ExportKind::kAdif, ExportKind::kSummary};
+    if (options.exports.report) request.kinds.push_back(ExportKind::kReport);
     request.exports = options.exports;
     request.cabrillo = options.cabrillo;
     request.version = ProgramVersion();
@@ -137,6 +139,7 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
                 text = AdifText(log, contest, request.version, request.now, report);
                 break;
             case ExportKind::kSummary:
+            case ExportKind::kReport:
                 break;  // made last, with every warning
         }
         texts.emplace_back(ExportName(logName, kind), std::move(text));
@@ -151,6 +154,10 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
         if (request.kinds[i] == ExportKind::kSummary)
             texts[i].second =
                 SummaryText(log, offTimes, request.exports.minOffMinutes, outcome.warnings);
+        if (request.kinds[i] == ExportKind::kReport)
+            texts[i].second = ReportHtml(
+                log, offTimes,
+                {logName, request.version, request.exports.minOffMinutes, outcome.warnings});
     }
     for (const auto& [name, text] : texts) {
         if (int error = files.ReplaceAtomic(name, text)) {

@@ -1,5 +1,6 @@
 #pragma once
-// Writing the exports beside the log: `<call>.cbr`, `<call>.adi` and `<call>.sum`, each to a
+// Writing the exports beside the log: `<call>.cbr`, `<call>.adi`, `<call>.sum` and the report
+// `<call>.html`, each to a
 // temporary file renamed over its name. Every text is made before the first is written, so a
 // problem writes nothing.
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace kelp::exports {
 
-enum class ExportKind { kCabrillo, kAdif, kSummary };
+enum class ExportKind { kCabrillo, kAdif, kSummary, kReport };
 
 struct ExportRequest {
     std::string logName;  // the log, "UA3ABC.log"; the exports take its name with their extension
@@ -42,9 +43,9 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
 // The program's version, as CREATED-BY and PROGRAMVERSION give it.
 std::string_view ProgramVersion();
 
-// The three exports of the log as a confirmed quit writes them, after the score table: the
-// settings from Options.ini (`at_quit = no` writes nothing), the QSOs scored with the run's
-// points row. The text to report when
+// The exports of the log as a confirmed quit writes them, after the score table: the
+// settings from Options.ini (`at_quit = no` writes nothing; `report = no` leaves out the
+// report), the QSOs scored with the run's points row. The text to report when
 // something went wrong (an option, a problem of the log), empty when all is well.
 std::string ExportAtQuit(platform::Files& files, const std::string& logName,
                          const platform::DateTime& now, const rules::QsoPointsRow& points);

@@ -47,6 +47,9 @@ struct ExportQso {
     std::array<std::string, 4> points;
     int points_sum = 0;       // the sum of the four awards
     std::int64_t minute = 0;  // minutes since 1970-01-01, for gaps across days and months
+    // The position (1..8) of a multi-operator station that logged the QSO, in a merged log;
+    // 0 in the log of one position, which is every log read here.
+    int position = 0;
     int Points() const { return points_sum; }
     std::int64_t Minute() const { return minute; }
 };

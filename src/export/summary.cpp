@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "export/tally.h"
 #include "platform/text.h"
 
 namespace kelp::exports {
@@ -17,19 +18,7 @@ using platform::RightAligned;
 constexpr std::string_view kEnd = "\r\n";
 constexpr std::string_view kBandNames[] = {"", "1.8", "3.5", "7", "14", "21", "28"};
 
-struct Row {
-    long long qsos = 0;
-    std::array<long long, 4> points{};  // QSO, QRA, zone, oblast
-    void Add(const ExportQso& q) {
-        ++qsos;
-        const std::string& qso = q.points[0];
-        const std::size_t digit = qso.find_first_of("0123456789");
-        if (digit != std::string::npos) points[0] += std::stoi(qso.substr(digit));
-        if (q.points[1].find_first_not_of(' ') != std::string::npos) points[1] += 10;
-        if (q.points[2].find_first_not_of(' ') != std::string::npos) points[2] += 50;
-        if (q.points[3].find_first_not_of(' ') != std::string::npos) points[3] += 50;
-    }
-};
+using Row = PointTally;
 
 //          1         2         3         4         5
 // 12345678901234567890123456789012345678901234567890
@@ -67,9 +56,9 @@ std::string SummaryText(const ExportLog& log, const std::vector<OffTime>& offTim
     for (const ExportQso& q : log.qsos) {
         rows[{q.period, q.band}].Add(q);
         total.Add(q);
-        if (q.points[2].find_first_not_of(' ') != std::string::npos && !q.received.empty())
+        if (PointTally::Awarded(q, 2) && !q.received.empty())
             zones[{q.period, q.band}] += std::string(" ") + q.received[0];
-        if (q.points[3].find_first_not_of(' ') != std::string::npos) {
+        if (PointTally::Awarded(q, 3)) {
             oblasts += " " + q.points[3];
             ++oblastCount;
         }

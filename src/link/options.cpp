@@ -121,6 +121,7 @@ const std::vector<Key>& Keys() {
         {"export", "at_quit", YesNoOf(&O::exports, &ExportOptions::atQuit)},
         {"export", "min_off_minutes",
          NumberOf(&O::exports, &ExportOptions::minOffMinutes, 1, 1440)},
+        {"export", "report", YesNoOf(&O::exports, &ExportOptions::report)},
         {"cabrillo", "contest", TextOf(&O::cabrillo, &CabrilloOptions::contest)},
         {"cabrillo", "layout", Layout()},
         {"cabrillo", "operators", TextOf(&O::cabrillo, &CabrilloOptions::operators)},

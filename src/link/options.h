@@ -18,6 +18,7 @@ inline constexpr const char* kOptionsFile = "Options.ini";
 struct ExportOptions {
     bool atQuit = true;      // at_quit: write the exports after the score table at a quit
     int minOffMinutes = 30;  // min_off_minutes: the shortest gap counted as off-time
+    bool report = true;      // report: write the report `<call>.html` with them at a quit
 };
 
 struct CabrilloOptions {

@@ -55,12 +55,27 @@ TEST_F(QuitTest, TheThreeFilesFollowTheScoreTable) {
     EXPECT_EQ(TestData("export-contest.sum"), t.fake.ReadFile("UA3ABC-P.sum"));
 }
 
+TEST_F(QuitTest, TheReportComesWithThem) {
+    const ExitResult r = Quit();
+    EXPECT_EQ("", r.report);
+    EXPECT_NE(std::string::npos, t.fake.ReadFile("UA3ABC-P.html").find("<svg"));
+}
+
+TEST_F(QuitTest, ReportNoLeavesOutOnlyTheReport) {
+    t.fake.WriteFile("Options.ini", "[export]\nreport = no\n");
+    const ExitResult r = Quit();
+    EXPECT_EQ("", r.report);
+    EXPECT_FALSE(t.fake.FileExists("UA3ABC-P.html"));
+    for (const char* name : kExports) EXPECT_TRUE(t.fake.FileExists(name)) << name;
+}
+
 TEST_F(QuitTest, AtQuitNoWritesNone) {
     t.fake.WriteFile("Options.ini", "[export]\nat_quit = no\n");
     const ExitResult r = Quit();
     EXPECT_EQ(0, r.code);
     EXPECT_EQ("", r.report);
     for (const char* name : kExports) EXPECT_FALSE(t.fake.FileExists(name)) << name;
+    EXPECT_FALSE(t.fake.FileExists("UA3ABC-P.html"));
 }
 
 TEST_F(QuitTest, OnlyTheExportsOptionsAreTold) {
