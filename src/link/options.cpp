@@ -109,6 +109,21 @@ Setter Layout() {
     };
 }
 
+// The node commands: one line each, separated by ';', blanks around them trimmed.
+Setter Commands() {
+    return [](Options& o, const std::string& v, std::string&) {
+        o.cluster.commands.clear();
+        std::string_view rest = v;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(';');
+            const std::string_view command = Trim(rest.substr(0, end));
+            if (!command.empty()) o.cluster.commands.emplace_back(command);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        return true;
+    };
+}
+
 struct Key {
     const char* section;
     const char* name;
@@ -144,6 +159,13 @@ const std::vector<Key>& Keys() {
         {"sidetone", "pitch", NumberOf(&O::sidetone, &SidetoneOptions::pitch, 200, 2000)},
         {"sidetone", "volume", NumberOf(&O::sidetone, &SidetoneOptions::volume, 0, 100)},
         {"calls", "scp", TextOf(&O::calls, &CallsOptions::scp)},
+        {"cluster", "host", TextOf(&O::cluster, &ClusterOptions::host)},
+        {"cluster", "port", NumberOf(&O::cluster, &ClusterOptions::port, 1, 65535)},
+        {"cluster", "call", TextOf(&O::cluster, &ClusterOptions::call)},
+        {"cluster", "password", TextOf(&O::cluster, &ClusterOptions::password)},
+        {"cluster", "commands", Commands()},
+        {"cluster", "spot_life", NumberOf(&O::cluster, &ClusterOptions::spotLife, 1, 240)},
+        {"cluster", "skip_dupes", YesNoOf(&O::cluster, &ClusterOptions::skipDupes)},
     };
     return keys;
 }
