@@ -218,6 +218,13 @@ int Handle(void* user, const char* sectionText, const char* nameText, const char
     }
     std::string name = Lower(nameText);
     std::string value(Trim(valueText));
+    // The node commands are separated by ';', which the parser takes for a comment after a
+    // blank: their value is read from the line itself.
+    if (section == "cluster" && name == "commands" && line >= 1 && line <= walk.lines.size()) {
+        const std::string_view raw = walk.lines[line - 1];
+        const std::size_t eq = raw.find_first_of("=:");
+        if (eq != std::string_view::npos) value = std::string(Trim(raw.substr(eq + 1)));
+    }
     for (const Key& key : Keys()) {
         if (section != key.section || name != key.name) continue;
         std::string expected;
