@@ -14,6 +14,7 @@
 #include "operating/main_loop.h"
 #include "platform/linux/audio.h"
 #include "platform/linux/clock.h"
+#include "platform/linux/cluster_socket.h"
 #include "platform/linux/folder_lock.h"
 #include "platform/linux/hamlib_rig.h"
 #include "platform/linux/keyboard.h"
@@ -84,12 +85,14 @@ struct LinuxPlatform {
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
     std::unique_ptr<kelp::platform::CwDevice> outboard = lp::MakeCwDevice(options, clock, rig);
     lp::KeyingThread keying{clock, port, tones};
+    // Started by the program only when Options.ini names a cluster node.
+    lp::ClusterSocket cluster;
     bool soundCard = false;
 
     kelp::platform::Platform View() {
         return {screen, keyboard, clock, tones,          port,
                 files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
-                &keying};
+                &keying, &cluster};
     }
 };
 

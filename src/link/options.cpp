@@ -109,6 +109,21 @@ Setter Layout() {
     };
 }
 
+// The node commands: one line each, separated by ';', blanks around them trimmed.
+Setter Commands() {
+    return [](Options& o, const std::string& v, std::string&) {
+        o.cluster.commands.clear();
+        std::string_view rest = v;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find(';');
+            const std::string_view command = Trim(rest.substr(0, end));
+            if (!command.empty()) o.cluster.commands.emplace_back(command);
+            rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        }
+        return true;
+    };
+}
+
 struct Key {
     const char* section;
     const char* name;
@@ -145,6 +160,13 @@ const std::vector<Key>& Keys() {
         {"sidetone", "pitch", NumberOf(&O::sidetone, &SidetoneOptions::pitch, 200, 2000)},
         {"sidetone", "volume", NumberOf(&O::sidetone, &SidetoneOptions::volume, 0, 100)},
         {"calls", "scp", TextOf(&O::calls, &CallsOptions::scp)},
+        {"cluster", "host", TextOf(&O::cluster, &ClusterOptions::host)},
+        {"cluster", "port", NumberOf(&O::cluster, &ClusterOptions::port, 1, 65535)},
+        {"cluster", "call", TextOf(&O::cluster, &ClusterOptions::call)},
+        {"cluster", "password", TextOf(&O::cluster, &ClusterOptions::password)},
+        {"cluster", "commands", Commands()},
+        {"cluster", "spot_life", NumberOf(&O::cluster, &ClusterOptions::spotLife, 1, 240)},
+        {"cluster", "skip_dupes", YesNoOf(&O::cluster, &ClusterOptions::skipDupes)},
     };
     return keys;
 }
@@ -197,6 +219,13 @@ int Handle(void* user, const char* sectionText, const char* nameText, const char
     }
     std::string name = Lower(nameText);
     std::string value(Trim(valueText));
+    // The node commands are separated by ';', which the parser takes for a comment after a
+    // blank: their value is read from the line itself.
+    if (section == "cluster" && name == "commands" && line >= 1 && line <= walk.lines.size()) {
+        const std::string_view raw = walk.lines[line - 1];
+        const std::size_t eq = raw.find_first_of("=:");
+        if (eq != std::string_view::npos) value = std::string(Trim(raw.substr(eq + 1)));
+    }
     for (const Key& key : Keys()) {
         if (section != key.section || name != key.name) continue;
         std::string expected;

@@ -63,6 +63,16 @@ struct CallsOptions {
     std::string scp = "MASTER.SCP";
 };
 
+struct ClusterOptions {
+    std::string host;  // empty: no cluster link
+    int port = 7300;
+    std::string call;                   // the login call; empty: the own call
+    std::string password;               // sent only when the node asks for one; never shown
+    std::vector<std::string> commands;  // commands: the node's commands, separated by ';'
+    int spotLife = 15;                  // spot_life: minutes a spot stays in the band map
+    bool skipDupes = false;             // skip_dupes: grabbing passes over dupes
+};
+
 struct Options {
     bool present = false;  // whether Options.ini was there
     ExportOptions exports;
@@ -71,6 +81,7 @@ struct Options {
     KeyerOptions keyer;
     SidetoneOptions sidetone;
     CallsOptions calls;
+    ClusterOptions cluster;
     // One text per problem found, "Options.ini line 4: [rig] poll_ms: a number 50..10000".
     std::vector<std::string> problems;
 };

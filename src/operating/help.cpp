@@ -1,6 +1,8 @@
 // The help pane, the oblast list key and the NEW PERIOD question.
 #include "operating/help.h"
 
+#include <algorithm>
+
 #include "operating/help_text.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
@@ -23,7 +25,7 @@ void ShowHelp(Program& p) {
         const int n = p.console.HelpOffset + i;
         s.TextColor(HelpLineIsRed(n) ? 4 : 0);
         s.Write(" ");
-        s.Write(kHelpText[static_cast<std::size_t>(n)]);
+        s.Write(HelpLine(n));
     }
     s.TextColor(1);
 }
@@ -53,10 +55,12 @@ void CloseHelp(Program& p, bool forOblastKey) {
 void PageHelp(Program& p, bool down) {
     auto& c = p.console;
     if (!c.HelpShown) return;
+    // The cluster's keys have a page of their own, after the others, when the cluster runs.
+    const int last = p.cluster.Active ? kHelpLines : kHelpLines - kHelpPage;
     if (down)
-        c.HelpOffset = c.HelpOffset == 0 ? 17 : 34;
+        c.HelpOffset = static_cast<std::uint8_t>(std::min(c.HelpOffset + kHelpPage, last));
     else
-        c.HelpOffset = c.HelpOffset == 34 ? 17 : 0;
+        c.HelpOffset = static_cast<std::uint8_t>(std::max(c.HelpOffset - kHelpPage, 0));
     ShowHelp(p);
 }
 
@@ -80,6 +84,13 @@ void ToggleHelp(Program& p) {
 
 void ToggleOblasts(Program& p) {
     auto& c = p.console;
+    // Alt+O brings the oblast list back in the band map's place.
+    if (c.RightPane == 2 && p.cluster.BandMapShown && !c.HelpShown) {
+        p.cluster.BandMapShown = false;
+        scoring::ShowOblasts(p);
+        scoring::ShowDupeInfo(p);
+        return;
+    }
     if (c.RightPane == 2) {
         c.RightPane = 0;
         scoring::SetFullPane(p);
@@ -87,6 +98,7 @@ void ToggleOblasts(Program& p) {
         return;
     }
     if (c.HelpShown) CloseHelp(p, true);
+    p.cluster.BandMapShown = false;
     c.RightPane = 2;
     c.HelpShown = 0;
     scoring::ShowOblasts(p);

@@ -59,6 +59,31 @@ const std::array<std::string_view, kHelpLines + 1> kHelpText{
     "        or STOP Sending",
 };
 
+const std::array<std::string_view, kHelpPage> kClusterHelpText{
+    "DX CLUSTER:",
+    "Alt+M  Band map On/Off",
+    "Alt+O  Oblasts list",
+    "Ctrl+\x18  Grab spot above",
+    "Ctrl+\x19  Grab spot below",
+    "Alt+G  Grab spot of call",
+    "Alt+R  Send spot",
+    "  Enter: send, Esc: drop",
+    "Alt+F  Cluster lines",
+    "Band map marks:",
+    " D  dupe",
+    " O  new oblast",
+    " Z  new zone on band",
+    " -  scores nothing",
+    " bright: fresh spot",
+    "CLU    cluster connected",
+    "CLU?   not connected",
+};
+
+std::string_view HelpLine(int n) {
+    if (n > kHelpLines) return kClusterHelpText[static_cast<std::size_t>(n - kHelpLines - 1)];
+    return kHelpText[static_cast<std::size_t>(n)];
+}
+
 bool HelpLineIsRed(int n) {
     constexpr int kRed[] = {3, 17, 22, 38, 39};
     return std::find(std::begin(kRed), std::end(kRed), n) != std::end(kRed);

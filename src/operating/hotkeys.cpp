@@ -10,6 +10,8 @@
 #include "log/log_behind.h"
 #include "log/undelete.h"
 #include "operating/clock.h"
+#include "operating/cluster_follow.h"
+#include "operating/cluster_keys.h"
 #include "operating/help.h"
 #include "operating/quit.h"
 #include "operating/rig_follow.h"
@@ -340,6 +342,12 @@ const KeyRow kExtendedKeys[] = {
     {scan::kAlt9, scan::kAlt9, CwOperating, [](Program& p) { keyer::EditSubstitute(p, '9'); }},
     {scan::kAlt0, scan::kAlt0, CwOperating, [](Program& p) { keyer::EditSubstitute(p, '0'); }},
     {scan::kF12, scan::kF12, Always, F12Key},
+    {scan::kAltM, scan::kAltM, ClusterKeysWork, ToggleBandMap},
+    {scan::kCtrlUp, scan::kCtrlUp, ClusterKeysWork, [](Program& p) { GrabSpot(p, true); }},
+    {scan::kCtrlDown, scan::kCtrlDown, ClusterKeysWork, [](Program& p) { GrabSpot(p, false); }},
+    {scan::kAltG, scan::kAltG, ClusterKeysWork, GrabSpotOfCall},
+    {scan::kAltR, scan::kAltR, ClusterKeysWork, PostSpot},
+    {scan::kAltF, scan::kAltF, ClusterKeysWork, ShowClusterLinesUntilKey},
 };
 
 template <std::size_t N>
@@ -364,6 +372,7 @@ void HandleKey(Program& p) {
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
             if (RigTick(p)) return;
+            ClusterTick(p);
             log::RetryEachSecond(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;

@@ -7,6 +7,7 @@
 #include "log/logging.h"
 #include "log/open_log.h"
 #include "operating/clock.h"
+#include "operating/cluster_follow.h"
 #include "operating/hotkeys.h"
 #include "operating/key_table.h"
 #include "operating/main_screen.h"
@@ -146,6 +147,7 @@ void InitialiseProgram(Program& p) {
     RunSetup(p);
     DrawStatusLine(p);
     keyer::ShowOutboardNote(p);
+    StartCluster(p);
 }
 
 void StartCycle(Program& p) {

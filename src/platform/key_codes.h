@@ -17,6 +17,9 @@ constexpr std::uint8_t kShiftTab = 15, kAltQ = 16, kAltW = 17, kAltE = 18, kAltT
                        kAltF1 = 104, kAltF2 = 105, kAltF9 = 112, kAltF10 = 113, kCtrlEnd = 117,
                        kCtrlPgDn = 118, kCtrlHome = 119, kAlt1 = 120, kAlt9 = 128, kAlt0 = 129,
                        kCtrlPgUp = 132, kF11 = 133, kF12 = 134, kAltIns = 162;
+// The cluster's keys.
+constexpr std::uint8_t kAltR = 19, kAltF = 33, kAltG = 34, kAltM = 50, kCtrlUp = 141,
+                       kCtrlDown = 145;
 }  // namespace scan
 
 }  // namespace kelp::platform

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cluster.h"
 #include "platform/cw_device.h"
 #include "platform/rig.h"
 #include "platform/text_screen.h"
@@ -178,6 +179,7 @@ struct Platform {
     // Optional services: null when there is none (no sound card; edges applied in place).
     Audio* audio = nullptr;
     EdgeKeying* keying = nullptr;
+    ClusterLink* cluster = nullptr;  // the DX cluster node; none without a [cluster] section
 };
 
 }  // namespace kelp::platform

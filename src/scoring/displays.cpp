@@ -7,6 +7,7 @@
 
 #include "platform/text.h"
 #include "rules/bands.h"
+#include "scoring/band_map_pane.h"
 #include "ui/screen.h"
 
 namespace kelp::scoring {
@@ -66,6 +67,12 @@ void ShowBandTable(Program& p) {
 }
 
 void ShowOblasts(Program& p) {
+    // The band map stands in the oblast list's place while it is shown (Alt+M).
+    if (p.cluster.BandMapShown) {
+        p.scoring.Pane = ui::PaneGeometry{15, 7, 4};
+        ShowBandMap(p);
+        return;
+    }
     auto& s = p.screen();
     p.scoring.Pane = ui::PaneGeometry{15, 7, 4};
     ui::ScreenBox(p, 55, 2, 80, 14, kLightGrey, kBlue);

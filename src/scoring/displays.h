@@ -7,6 +7,7 @@ namespace kelp::scoring {
 
 void ShowRfZones(Program& p);
 void ShowBandTable(Program& p);
+// The oblast list, or the band map while it stands in its place.
 void ShowOblasts(Program& p);
 void ShowRate(Program& p);
 void ShowBandChanges(Program& p);

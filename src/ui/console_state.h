@@ -49,7 +49,7 @@ struct ConsoleState {
     std::uint8_t HalfBaud = 0;
     std::uint8_t StopSending = 1;
     std::uint8_t HelpShown = 0;
-    std::uint8_t HelpOffset = 0;  // 0, 17 or 34
+    std::uint8_t HelpOffset = 0;  // 0, 17 or 34; 51 for the cluster's page
     std::uint8_t AutoZone = 1;
     std::uint8_t RightPane = 2;  // 0 partial-check list; 1 oblasts covered; 2 oblast list shown
     std::uint8_t PendingCommand = 0;  // 0 none; 1..15 slot; 20 Enter

@@ -126,6 +126,15 @@ const Sent kSent[] = {
     {"Ctrl+Home", "\x1b[1;5H", {0, 119}},
     {"Ctrl+End", "\x1b[1;5F", {0, 117}},
     {"Alt+Ins", "\x1b[2;3~", {0, 162}},
+    {"Ctrl+Up", "\x1b[1;5A", {0, 141}},
+    {"Ctrl+Down", "\x1b[1;5B", {0, 145}},
+    {"Alt+M, Alt+G, Alt+R, Alt+F",
+     "\x1b"
+     "m\x1b"
+     "g\x1b"
+     "r\x1b"
+     "f",
+     {0, 50, 0, 34, 0, 19, 0, 33}},
     {"Ctrl+Enter, xterm", "\x1b[27;5;13~", {10}},
     {"Ctrl+Enter, tmux", "\x1b[13;5u", {10}},
     {"an unknown sequence is dropped whole", "\x1b[27;5;9~", {}},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/edge_schedule.h"
+#include "platform/fake/fake_cluster.h"
 #include "platform/fake/fake_rig.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
@@ -283,6 +284,8 @@ class FakePlatform {
     // The test radio. View() leaves the program without one (no rig); a test that wants it
     // attaches it: `program.platform.rig = &fake.rig`.
     FakeRig rig{clock};
+    // The test cluster node, attached the same way: `program.platform.cluster = &fake.cluster`.
+    FakeCluster cluster{clock};
 
   private:
     std::string folder_;

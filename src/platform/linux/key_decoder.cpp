@@ -82,6 +82,8 @@ const std::vector<ExtraKey>& ExtraKeys() {
         {"kHOM5", {"\x1b[1;5H", "\x1b[1;5~", "\x1b[7;5~"}, Ext(119)},    // Ctrl+Home
         {"kEND5", {"\x1b[1;5F", "\x1b[4;5~", "\x1b[8;5~"}, Ext(117)},    // Ctrl+End
         {"kIC3", {"\x1b[2;3~"}, Ext(162)},                               // Alt+Ins
+        {"kUP5", {"\x1b[1;5A"}, Ext(141)},                               // Ctrl+Up
+        {"kDN5", {"\x1b[1;5B"}, Ext(145)},                               // Ctrl+Down
         {nullptr, {"\x1b[1~", "\x1b[H", "\x1bOH", "\x1b[7~"}, Ext(71)},  // Home
         {nullptr, {"\x1b[4~", "\x1b[F", "\x1bOF", "\x1b[8~"}, Ext(79)},  // End
         {nullptr, {"\x1b[27;5;13~", "\x1b[13;5u"}, Plain(10)},           // Ctrl+Enter

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/linux/code_page.h"
@@ -117,6 +118,17 @@ void Terminal::SetUpColours() {
                   static_cast<short>(pair.background));
 }
 
+namespace {
+
+bool HasBinding(int code) {
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) return false;
+    std::free(bound);
+    return true;
+}
+
+}  // namespace
+
 void Terminal::SetUpKeys() {
     int ownCode = kFirstOwnKeyCode;
     for (const auto& extra : ExtraKeys()) {
@@ -129,6 +141,9 @@ void Terminal::SetUpKeys() {
         }
         for (const char* sequence : extra.sequences) {
             int code = key_defined(sequence);
+            // The terminal's own extended keys (kDN5 and the like) hold codes above KEY_MAX
+            // too: an own code is one nothing is bound to yet.
+            while (code == 0 && HasBinding(ownCode)) ++ownCode;
             if (code == 0 && define_key(sequence, ownCode) == OK) code = ownCode++;
             if (code > 0) decoder_.Map(code, extra.key);
         }

@@ -145,7 +145,8 @@ TEST(KeyDecoder, ExtraKeysCoverTheKeysWithoutFixedCodes) {
         {"\x1b[5;5~", {true, 132}},  {"\x1b[6;5~", {true, 118}},     {"\x1b[1;5H", {true, 119}},
         {"\x1b[1;5F", {true, 117}},  {"\x1b[2;3~", {true, 162}},     {"\x1b[1~", {true, 71}},
         {"\x1bOH", {true, 71}},      {"\x1b[4~", {true, 79}},        {"\x1bOF", {true, 79}},
-        {"\x1b[13;5u", {false, 10}}, {"\x1b[27;5;13~", {false, 10}},
+        {"\x1b[13;5u", {false, 10}}, {"\x1b[27;5;13~", {false, 10}}, {"\x1b[1;5A", {true, 141}},
+        {"\x1b[1;5B", {true, 145}},
     };
     for (const Want& want : wants) {
         bool found = false;
