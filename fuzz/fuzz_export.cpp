@@ -1,11 +1,13 @@
-// The input as a log to export: read, scored, and made into Cabrillo (both layouts), ADIF and
-// the summary. The first line of the input is the frequency side file's one line.
+// The input as a log to export: read, scored, and made into Cabrillo (both layouts), ADIF,
+// the summary and the report (which must never let the input open an element). The first line of
+// the input is the frequency side file's one line.
 #include <string>
 
 #include "export/adif.h"
 #include "export/cabrillo.h"
 #include "export/export_log.h"
 #include "export/off_times.h"
+#include "export/report.h"
 #include "export/summary.h"
 #include "fuzz_support.h"
 
@@ -28,5 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ex::Report report;
     ex::AdifText(log, "KELP", "fuzz", {}, report);
     ex::SummaryText(log, offTimes, 30, report.warnings);
+    const std::string html =
+        ex::ReportHtml(log, offTimes, {"fuzz.log", "fuzz", 30, report.warnings});
+    if (html.find("<script") != std::string::npos) __builtin_trap();
     return 0;
 }

@@ -45,7 +45,7 @@ std::string Data(std::string_view name, long long value) {
 
 // Where a minute lies on the time axis; nothing for an hour the axis leaves out.
 std::optional<double> XOf(const ReportNumbers& n, std::int64_t minute) {
-    const std::int64_t hour = minute >= 0 ? minute / 60 : (minute - 59) / 60;
+    const std::int64_t hour = HourOf(minute);
     const auto it =
         std::lower_bound(n.hours.begin(), n.hours.end(), hour,
                          [](const HourNumbers& h, std::int64_t value) { return h.hour < value; });

@@ -34,14 +34,14 @@ BestRate Best(const std::vector<ExportQso>& qsos, std::int64_t minutes) {
 std::vector<HourNumbers> HourAxis(const std::vector<ExportQso>& qsos, bool& everyHour) {
     std::vector<HourNumbers> hours;
     if (qsos.empty()) return hours;
-    const std::int64_t first = qsos.front().Minute() / 60, last = qsos.back().Minute() / 60;
+    const std::int64_t first = HourOf(qsos.front().Minute()), last = HourOf(qsos.back().Minute());
     everyHour = last - first < kMaxAxisHours;
     if (everyHour) {
         for (std::int64_t h = first; h <= last; ++h) hours.emplace_back().hour = h;
     } else {
         for (const ExportQso& q : qsos)
-            if (hours.empty() || hours.back().hour != q.Minute() / 60)
-                hours.emplace_back().hour = q.Minute() / 60;
+            if (hours.empty() || hours.back().hour != HourOf(q.Minute()))
+                hours.emplace_back().hour = HourOf(q.Minute());
     }
     return hours;
 }
@@ -59,9 +59,9 @@ ReportNumbers CountReport(const ExportLog& log) {
     // Each 10 minutes closes with the tally of every QSO before its end.
     if (!n.hours.empty()) n.hours[0].scoreAfter.fill(running);
     for (const ExportQso& q : qsos) {
-        while (n.hours[at].hour != q.Minute() / 60) n.hours[++at].scoreAfter.fill(running);
+        while (n.hours[at].hour != HourOf(q.Minute())) n.hours[++at].scoreAfter.fill(running);
         HourNumbers& hour = n.hours[at];
-        const int ten = static_cast<int>(q.Minute() % 60 / 10);
+        const int ten = static_cast<int>((q.Minute() - hour.hour * 60) / 10);
         ++hour.byBand[q.band];
         ++hour.tens[ten];
         running.Add(q);

@@ -65,6 +65,12 @@ ReportNumbers CountReport(const ExportLog& log);
 
 namespace kelp::exports {
 
+// The clock hour of a minute since 1970-01-01, in hours since then; a log may hold dates
+// before 1970, so this rounds down, never toward zero.
+constexpr std::int64_t HourOf(std::int64_t minute) {
+    return minute >= 0 ? minute / 60 : -((-minute + 59) / 60);
+}
+
 // "2002-02-02 1200" for a minute since 1970-01-01, as the summary writes times.
 std::string StampOf(std::int64_t minute);
 

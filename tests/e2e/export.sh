@@ -18,7 +18,7 @@ _log_qso dl1abc 312
 _log_qso ua9aa 1234
 e2e_quit
 
-for file in UA3DX.cbr UA3DX.adi UA3DX.sum; do
+for file in UA3DX.cbr UA3DX.adi UA3DX.sum UA3DX.html; do
     [ -f "$SCRATCH/$file" ] || e2e_fail "no $file after the quit: $(ls "$SCRATCH")"
 done
 cbr=$(tr -d '\r' <"$SCRATCH/UA3DX.cbr")

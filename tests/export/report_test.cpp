@@ -234,6 +234,24 @@ TEST_F(ReportFolder, AnEmptyLogAndALogOfOneQsoGiveAWholePage) {
     }
 }
 
+// A wrong date can put a QSO decades away: the time axes then hold only the hours with QSOs,
+// and a date before 1970 counts its hours and minutes like any other.
+TEST_F(ReportFolder, ALogOverYearsGetsOnlyTheHoursThatHoldQsos) {
+    const Page page(
+        ReportOf("<START-OF-HEAD>\r\nStation  : UA3DX\r\n<START-OF-LOG>\r\n"
+                 "DEC.31.1969  7    CW  23:55  RA1AB      3001   1005      11  10  50  1A\r\n"
+                 "FEB.02.2002  14   CW  12:07  UA9AA      3002   5011      16  10  50  9A\r\n"));
+    std::vector<std::string> hours;
+    for (const pugi::xpath_node& g : page.All("//svg[@id='hours']/g"))
+        hours.push_back(g.node().attribute("data-hour").value());
+    EXPECT_EQ((std::vector<std::string>{"1969-12-31 23", "2002-02-02 12"}), hours);
+    std::vector<std::string> tens;
+    for (const pugi::xpath_node& r : page.All("//svg[@id='rate']/rect[@class='ten']"))
+        tens.push_back(r.node().attribute("data-from").value());
+    EXPECT_EQ((std::vector<std::string>{"1969-12-31 2350", "2002-02-02 1200"}), tens);
+    EXPECT_EQ(1u, page.All("//svg[@id='hours']/rect[@class='off']").size());
+}
+
 TEST_F(ReportFolder, WhatTheLogHoldsIsWrittenAsText) {
     std::string log = TestData("report-contest.log");
     log.replace(log.find("THE GRAND KELP CUP CW CONTEST"), 29,
