@@ -6,7 +6,7 @@ CMAKE_GEN  := -G Ninja
 # Tests make and sync many small files: keep their temporary folders in memory where possible.
 TEST_TMP   := $(shell [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo /tmp)
 
-.PHONY: all deps build asan run test test-fast bench fuzz soak install clean
+.PHONY: all deps build asan run test test-fast bench fuzz fuzz-check soak install clean
 
 all: build
 
@@ -28,11 +28,12 @@ run: build
 	@cd contest && ../$(BUILD)/kelp
 
 # The layer check, then unit, scenario and real-terminal tests, in the normal and in the
-# sanitizer build.
+# sanitizer build; then the fuzz targets, built and run a few seconds each.
 test: build asan
 	@scripts/check-layers
 	@cd $(BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN_BUILD) && TMPDIR=$(TEST_TMP) ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-check
 
 # The normal build only: for quick rounds while developing.
 test-fast: build
@@ -52,6 +53,14 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The fuzz build as `make test` checks it: every target built and run FUZZ_CHECK_SECONDS seconds.
+FUZZ_CHECK_SECONDS ?= 5
+fuzz-check: deps
+	@cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DKELP_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_CHECK_SECONDS)
+
 # Crash injection, long: the program killed SOAK_KILLS times at random moments and checked
 # after each restart. The seed is printed; SEED=n make soak replays a run.
 SOAK_KILLS ?= 200
@@ -63,4 +72,4 @@ install: build
 	@install -D -m 755 $(BUILD)/kelp $(DESTDIR)$(PREFIX)/bin/kelp
 
 clean:
-	@rm -rf $(BUILD) $(ASAN_BUILD)
+	@rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

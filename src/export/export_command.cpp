@@ -86,6 +86,10 @@ CommandResult RunExportCommand(platform::Files& files, const platform::DateTime&
         CommandResult result;
         result.code = 2;
         result.err = kUsage;
+        // A word that is no export is named, with the ones there are.
+        if (!args.empty() && chosen == nullptr)
+            result.err = "kelp: \"" + args[0] +
+                         "\" is no export; the exports are cabrillo, adif and summary\n" + kUsage;
         return result;
     }
     return RunKind(files, now, chosen->kind, {args.begin() + 1, args.end()}, version);

@@ -185,6 +185,8 @@ struct Walk {
     std::vector<std::string> lines;
     std::size_t next = 0;  // the first line not yet matched
     std::vector<std::string> namedSections;
+    // The problems with their lines, put in line order when the walk is done.
+    std::vector<std::pair<std::size_t, std::string>> found;
 
     std::size_t LineOfKey(std::string_view name) {
         for (std::size_t i = next; i < lines.size(); ++i) {
@@ -200,7 +202,7 @@ struct Walk {
     }
 
     void Problem(std::size_t line, const std::string& what) {
-        options.problems.push_back(fileName + " line " + std::to_string(line) + ": " + what);
+        found.emplace_back(line, fileName + " line " + std::to_string(line) + ": " + what);
     }
 };
 
@@ -209,14 +211,8 @@ int Handle(void* user, const char* sectionText, const char* nameText, const char
     std::string section = Lower(sectionText);
     if (nameText == nullptr) return 1;  // a section with no keys yet
     std::size_t line = walk.LineOfKey(nameText);
-    if (!KnownSection(section)) {
-        if (std::find(walk.namedSections.begin(), walk.namedSections.end(), section) ==
-            walk.namedSections.end()) {
-            walk.namedSections.push_back(section);
-            walk.Problem(line, "unknown section [" + section + "]");
-        }
-        return 1;
-    }
+    if (!KnownSection(section)) return 1;  // told at its own line
+
     std::string name = Lower(nameText);
     std::string value(Trim(valueText));
     // The node commands are separated by ';', which the parser takes for a comment after a
@@ -242,20 +238,30 @@ int Handle(void* user, const char* sectionText, const char* nameText, const char
 Options ParseOptions(std::string_view text, std::string_view fileName) {
     Options options;
     options.present = true;
-    Walk walk{options, std::string(fileName), platform::SplitLines(text), 0, {}};
+    Walk walk{options, std::string(fileName), platform::SplitLines(text), 0, {}, {}};
     std::string copy(text);
     // A [rig] or [keyer] section switches its device on, keys or not: the parser reports only
-    // keys, so the section headers are found by scanning.
-    for (const auto& raw : walk.lines) {
-        std::string_view line = Trim(raw);
+    // keys, so the section headers are found by scanning. An unknown section is told once, at
+    // its own line.
+    for (std::size_t i = 0; i < walk.lines.size(); ++i) {
+        std::string_view line = Trim(walk.lines[i]);
         if (line.size() > 2 && line.front() == '[') {
             std::string section = Lower(Trim(line.substr(1, line.find(']') - 1)));
             if (section == "rig") options.rig.enabled = true;
             if (section == "keyer") options.keyer.present = true;
+            auto& named = walk.namedSections;
+            if (!KnownSection(section) &&
+                std::find(named.begin(), named.end(), section) == named.end()) {
+                named.push_back(section);
+                walk.Problem(i + 1, "unknown section [" + section + "]: its keys are ignored");
+            }
         }
     }
     int error = ini_parse_string(copy.c_str(), Handle, &walk);
     if (error > 0) walk.Problem(static_cast<std::size_t>(error), "not a section or key = value");
+    std::stable_sort(walk.found.begin(), walk.found.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& problem : walk.found) options.problems.push_back(std::move(problem.second));
     return options;
 }
 

@@ -44,24 +44,58 @@ std::string_view Trim(std::string_view line) {
     return line;
 }
 
-}  // namespace
+constexpr std::size_t kLongestScpCall = 12;
 
-std::vector<std::string> ParseScp(std::string_view text) {
-    std::vector<std::string> calls;
-    std::size_t at = 0;
+// Each line of a MASTER.SCP text that is neither a comment nor empty, trimmed, with its
+// 1-based number.
+template <typename F>
+void ForEachScpLine(std::string_view text, F&& take) {
+    std::size_t at = 0, number = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view raw = text.substr(at, end - at);
         at = end + 1;
+        ++number;
         if (raw.starts_with('#') || raw.starts_with("!!")) continue;
         const std::string_view line = Trim(raw);
-        if (line.empty()) continue;
+        if (!line.empty()) take(line, number);
+    }
+}
+
+}  // namespace
+
+bool IsScpCall(std::string_view call) {
+    if (call.empty() || call.size() > kLongestScpCall) return false;
+    bool letter = false, digit = false;
+    for (const char c : call) {
+        const bool isLetter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool isDigit = c >= '0' && c <= '9';
+        if (!isLetter && !isDigit && c != '/') return false;
+        letter = letter || isLetter;
+        digit = digit || isDigit;
+    }
+    return letter && digit;
+}
+
+ScpSkipped SkippedScpLines(std::string_view text) {
+    ScpSkipped skipped;
+    ForEachScpLine(text, [&](std::string_view line, std::size_t number) {
+        if (IsScpCall(line)) return;
+        if (skipped.lines++ == 0) skipped.firstLine = number;
+    });
+    return skipped;
+}
+
+std::vector<std::string> ParseScp(std::string_view text) {
+    std::vector<std::string> calls;
+    ForEachScpLine(text, [&](std::string_view line, std::size_t) {
+        if (!IsScpCall(line)) return;
         std::string call(line);
         for (char& c : call)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         calls.push_back(std::move(call));
-    }
+    });
     // The distributed file is sorted already; then the check is all the sorting costs.
     if (!std::is_sorted(calls.begin(), calls.end())) std::sort(calls.begin(), calls.end());
     calls.erase(std::unique(calls.begin(), calls.end()), calls.end());

@@ -12,8 +12,21 @@
 namespace kelp::rules {
 
 // The calls of a MASTER.SCP text: lines beginning with "#" or "!!" are skipped, every other
-// line is trimmed and upper-cased; empty lines and repeated calls are dropped. Sorted.
+// line is trimmed and upper-cased; empty lines, lines that are not one call sign
+// (IsScpCall) and repeated calls are dropped. Sorted.
 std::vector<std::string> ParseScp(std::string_view text);
+
+// One call sign as MASTER.SCP holds it (trimmed, any case): letters A-Z, digits and "/" only,
+// at least one letter and one digit, at most 12 characters.
+bool IsScpCall(std::string_view call);
+
+// The lines of a MASTER.SCP text that ParseScp drops as not call signs (comments and empty
+// lines are not counted), and the number of the first one (1-based; 0 when there is none).
+struct ScpSkipped {
+    std::size_t lines = 0;
+    std::size_t firstLine = 0;
+};
+ScpSkipped SkippedScpLines(std::string_view text);
 
 // True when `a` becomes `b` by exactly one substitution, insertion or deletion.
 bool IsOneEditAway(std::string_view a, std::string_view b);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "rules/call_index.h"
 #include "rules/worked.h"
 #include "ui/screen.h"
 
@@ -149,6 +150,18 @@ void LoadScpCalls(Program& p) {
         if (platform::CannotOpen(error)) return;
         throw ProgramExit{1, "I/O error " + std::to_string(error) + " reading " + name + ": " +
                                  platform::ErrorText(error)};
+    }
+    // Told once: the file is indexed later, at the first look-up.
+    if (const rules::ScpSkipped skipped = rules::SkippedScpLines(contents); skipped.lines > 0) {
+        const bool one = skipped.lines == 1;
+        ui::ShowNotice(p,
+                       std::string(name.substr(0, 24)) + ": " + std::to_string(skipped.lines) +
+                           (one ? " LINE IS NOT A CALL SIGN" : " LINES ARE NOT CALL SIGNS"),
+                       (one ? "It is line " : "The first is line ") +
+                           std::to_string(skipped.firstLine) + " (a call: letters, digits, \"/\").",
+                       one ? "It is left out of the partial check."
+                           : "They are left out of the partial check.",
+                       false);
     }
     p.scoring.Known.scpText = std::move(contents);
 }

@@ -22,7 +22,8 @@ struct ListedCall {
 std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typed, std::size_t limit);
 
 // Reads MASTER.SCP (or the file Options.ini [calls] scp names, from the options already read)
-// from the contest folder; without it there are no such calls.
+// from the contest folder; without it there are no such calls. Lines that are not call signs
+// are left out and told once, in a notice with their count and the first one's number.
 void LoadScpCalls(Program& p);
 
 // A QSO with this call was just logged live and the table holds its record.

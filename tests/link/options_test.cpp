@@ -81,7 +81,8 @@ TEST(OptionsTest, ProblemsNameTheLineAndKeepTheDefault) {
          "Options.ini line 2: [keyer] device: lines | cwdaemon | winkeyer | rig"},
         {"[export]\nat_quit = maybe\n", "Options.ini line 2: [export] at_quit: yes or no"},
         {"[cabrillo]\nlayout = C\n", "Options.ini line 2: [cabrillo] layout: A or B"},
-        {"[radio]\nmodel = 1\n", "Options.ini line 2: unknown section [radio]"},
+        {"[radio]\nmodel = 1\n",
+         "Options.ini line 1: unknown section [radio]: its keys are ignored"},
         {"[calls]\nscp = a\nfile = b\n", "Options.ini line 3: unknown key file in [calls]"},
         {"[calls]\nnonsense\n", "Options.ini line 2: not a section or key = value"},
     };
@@ -94,10 +95,20 @@ TEST(OptionsTest, ProblemsNameTheLineAndKeepTheDefault) {
     EXPECT_EQ(bad.rig.pollMs, 250);
 }
 
-TEST(OptionsTest, AnUnknownSectionIsNamedOnce) {
+// At its own line, once, with or without keys, and in line order with the other problems.
+TEST(OptionsTest, AnUnknownSectionIsNamedOnceAtItsOwnLine) {
     Options o = ParseOptions("[radio]\na = 1\nb = 2\n");
     ASSERT_EQ(o.problems.size(), 1u);
-    EXPECT_EQ(o.problems[0], "Options.ini line 2: unknown section [radio]");
+    EXPECT_EQ(o.problems[0], "Options.ini line 1: unknown section [radio]: its keys are ignored");
+
+    Options mixed = ParseOptions(
+        "[rig]\npoll_ms = fast\n\n[Radio]\n[keyer]\nweight = 5\n[radio]\nx = 1\n[zz]\n");
+    EXPECT_EQ(mixed.problems,
+              (std::vector<std::string>{
+                  "Options.ini line 2: [rig] poll_ms: a number 50..10000",
+                  "Options.ini line 4: unknown section [radio]: its keys are ignored",
+                  "Options.ini line 6: [keyer] weight: a number 10..90",
+                  "Options.ini line 9: unknown section [zz]: its keys are ignored"}));
 }
 
 }  // namespace

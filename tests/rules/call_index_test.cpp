@@ -24,13 +24,28 @@ TEST(ParseScp, SkipsCommentsTrimsUpperCasesAndDropsRepeats) {
         {"lower case and blanks around", "  ua3dx \t\nRa1aA\n", {"RA1AA", "UA3DX"}},
         {"repeats, also after upper-casing", "UA3DX\nua3dx\nUA3DX\r\n", {"UA3DX"}},
         {"empty and blank lines", "\n\r\n   \nK1AR\n\n", {"K1AR"}},
-        {"a # or !! inside a line is part of it", "K1AR#\nW1!!A\n", {"K1AR#", "W1!!A"}},
-        {"a blank before # keeps the line", " #UA3\n", {"#UA3"}},
-        {"a single ! is no order line", "!K1AR\n", {"!K1AR"}},
+        {"a # or !! inside a line is no call", "K1AR#\nW1!!A\nK1AR\n", {"K1AR"}},
+        {"a blank before # is no comment, and no call", " #UA3\nUA3\n", {"UA3"}},
+        {"a single ! is no order line, and no call", "!K1AR\n", {}},
+        {"lines that are not one call sign",
+         "RA1AAA PET\nHELLO WORLD\nUA3DX,IVAN\n12345\nRA1\tAA\n\xd0\xa0"
+         "A1AA\nUA3DX/P\n"
+         "ABCDEFGH1JKLM\nABCDEFGH1JKL\n",
+         {"ABCDEFGH1JKL", "UA3DX/P"}},
         {"last line without a line end", "W1AW\nK1AR", {"K1AR", "W1AW"}},
         {"nothing at all", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseScp(c.text), c.calls) << c.name;
+}
+
+// The lines left out are counted, comments and blank lines not; the first one is named.
+TEST(SkippedScpLines, CountsTheLinesThatAreNoCallsAndNamesTheFirst) {
+    const ScpSkipped none = SkippedScpLines("# Release\n!!Order\n\nUA3DX\r\n");
+    EXPECT_EQ(none.lines, 0u);
+    EXPECT_EQ(none.firstLine, 0u);
+    const ScpSkipped some = SkippedScpLines("# Release\nUA3DX\n\nHELLO WORLD\n12345\nK1AR");
+    EXPECT_EQ(some.lines, 2u);
+    EXPECT_EQ(some.firstLine, 4u);
 }
 
 int EditDistance(std::string_view a, std::string_view b) {

@@ -172,6 +172,33 @@ TEST(LoadScpCalls, ReadsTheFileOptionsNames) {
     }
 }
 
+// Lines that are no call signs never reach the partial check, and the start-up says so once:
+// how many, and where the first one is. A clean file asks for no key.
+TEST(LoadScpCalls, LinesThatAreNoCallSignsAreLeftOutAndToldOnce) {
+    TestProgram t;
+    t.fake.WriteFile("MASTER.SCP",
+                     "# Release\r\nRA1AAA PET\r\nRA1AAB\r\nHELLO WORLD\r\n"
+                     "UA3DX,IVAN\r\n12345\r\nRA1\tAAC\r\n");
+    t.p().options = link::ReadOptions(t.p().files());
+    // No key: the notice stays, waiting for one.
+    EXPECT_THROW(LoadScpCalls(t.p()), testing::ScriptEnded);
+    EXPECT_NE(t.Row(10).find("MASTER.SCP: 5 LINES ARE NOT CALL SIGNS"), std::string::npos)
+        << t.Dump();
+    EXPECT_NE(t.Row(11).find("The first is line 2"), std::string::npos) << t.Dump();
+    t.keys().Type("x");
+    LoadScpCalls(t.p());
+    EXPECT_EQ(t.keys().Pending(), 0u);
+    const auto calls = ListFor(t.p(), "RA1");
+    EXPECT_EQ(calls.size(), 1u);
+
+    TestProgram clean;
+    clean.fake.WriteFile("MASTER.SCP", "# Release\r\nRA1AAB\r\n\r\n");
+    clean.p().options = link::ReadOptions(clean.p().files());
+    clean.keys().Type("x");
+    LoadScpCalls(clean.p());
+    EXPECT_EQ(clean.keys().Pending(), 1u);
+}
+
 TEST(LoadScpCalls, AReadErrorEndsTheProgramWithAReport) {
     TestProgram t;
     t.fake.WriteFile("MASTER.SCP", "K1AR\n");

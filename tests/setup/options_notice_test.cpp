@@ -21,7 +21,8 @@ TEST(OptionProblems, EachProblemIsNamedInTheBoxUntilAKey) {
     ShowUnanswered(t);
     EXPECT_EQ(t.Text(5, 6, 51), "SETTINGS NOT TAKEN (the defaults are used instead):") << t.Dump();
     EXPECT_EQ(t.Text(5, 7, 53), "Options.ini line 2: [rig] poll_ms: a number 50..10000");
-    EXPECT_EQ(t.Text(5, 8, 43), "Options.ini line 4: unknown section [radio]");
+    EXPECT_EQ(t.Text(5, 8, 65),
+              "Options.ini line 3: unknown section [radio]: its keys are ignored");
     EXPECT_EQ(t.Text(5, 10, 48), " OK ?    Any key to continue, \"Alt+X\" to EXIT...");
     EXPECT_EQ(t.Fg(5, 7), 15);
     EXPECT_EQ(t.Bg(5, 7), 0);

@@ -10,4 +10,8 @@ namespace kelp::platform::linux_platform {
 // when another copy holds it or the lock file cannot be made.
 bool LockFolder(const std::string& folder, std::string& error);
 
+// Why the lock file could not be made: a folder that cannot be written (permissions, a
+// read-only file system) is named as such, with what to do; other errors name the file.
+std::string LockFailureText(const std::string& folder, int error);
+
 }  // namespace kelp::platform::linux_platform

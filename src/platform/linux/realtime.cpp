@@ -60,7 +60,8 @@ class BusLibrary {
 struct Bus {
     BusLibrary& lib;
     sd_bus* bus = nullptr;
-    sd_bus_error error = SD_BUS_ERROR_NULL;
+    // All members null, as SD_BUS_ERROR_NULL gives (a compound literal, not standard C++).
+    sd_bus_error error{};
     ~Bus() {
         lib.errorFree(&error);
         if (bus) lib.closeUnref(bus);
