@@ -27,6 +27,7 @@
 #include "platform/linux/silent.h"
 #include "platform/linux/terminal.h"
 #include "platform/text_screen.h"
+#include "pty_terminal.h"
 #include "scoring/analysis.h"
 #include "scoring/worked.h"
 #include "ui/entry.h"
@@ -36,78 +37,10 @@ namespace {
 
 namespace lp = kelp::platform::linux_platform;
 using Clock = std::chrono::steady_clock;
-
-// A terminal on a pseudo-terminal whose other end is read (and thrown away) by a thread.
-struct PtyTerminal {
-    PtyTerminal() {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
-        out = fdopen(dup(slave), "w");
-        in = fdopen(dup(slave), "r");
-        reader = std::thread([this] { Drain(); });
-        std::string error;
-        started = terminal.Start(error, {out, in, "xterm-256color"});
-        if (!started) std::fprintf(stderr, "terminal: %s\n", error.c_str());
-    }
-    ~PtyTerminal() {
-        terminal.Restore();
-        stop = true;
-        reader.join();
-        std::fclose(out);
-        std::fclose(in);
-        close(slave);
-        close(master);
-    }
-    void Drain() {
-        char buffer[4096];
-        while (!stop) {
-            pollfd fd{master, POLLIN, 0};
-            if (poll(&fd, 1, 20) > 0 && read(master, buffer, sizeof buffer) > 0) written += 1;
-        }
-    }
-    void Type(const char* bytes, std::size_t length) {
-        [[maybe_unused]] auto n = write(master, bytes, length);
-    }
-
-    int master = -1, slave = -1;
-    std::FILE* out = nullptr;
-    std::FILE* in = nullptr;
-    kelp::platform::TextScreen screen;
-    lp::Terminal terminal{screen};
-    lp::LinuxKeyboard keyboard{terminal};
-    std::thread reader;
-    std::atomic<bool> stop{false};
-    std::atomic<long> written{0};
-    bool started = false;
-};
-
-// The write calls and bytes written by this process so far (/proc/self/io).
-struct Written {
-    long calls = 0, bytes = 0;
-};
-Written WrittenSoFar() {
-    Written w;
-    std::FILE* io = std::fopen("/proc/self/io", "r");
-    if (io == nullptr) return w;
-    char line[128];
-    while (std::fgets(line, sizeof line, io) != nullptr) {
-        std::sscanf(line, "syscw: %ld", &w.calls);
-        std::sscanf(line, "wchar: %ld", &w.bytes);
-    }
-    std::fclose(io);
-    return w;
-}
-
-void Report(benchmark::State& state, std::vector<double>& samples) {
-    std::sort(samples.begin(), samples.end());
-    if (samples.empty()) return;
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
-    state.counters["max_us"] = samples.back();
-}
+using kelp::bench::PtyTerminal;
+using kelp::bench::Report;
+using kelp::bench::Written;
+using kelp::bench::WrittenSoFar;
 
 // One typed key: read, drawn into the call field, refreshed.
 void BM_KeyToScreen(benchmark::State& state, const std::string& key) {
@@ -147,16 +80,8 @@ void BM_KeyToScreenWithProgram(benchmark::State& state) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    kelp::platform::fake::FakePlatform scratch;  // a temporary folder for the files
-    lp::LinuxClock clock;
-    lp::SilentSpeaker speaker;
-    lp::NoPort port;
-    lp::LinuxMemory memory;
-    kelp::Program p(kelp::platform::Platform{pty.screen, pty.keyboard, clock, speaker, port,
-                                             *scratch.files, memory});
-    kelp::operating::FillKeyHandlerTable(p);
-    kelp::operating::AttachTopLayer(p);
-    kelp::scoring::BuildOblastTables(p);
+    kelp::bench::ProgramOnPty program(pty);
+    kelp::Program& p = program.p;
     for (int i = 0; i < 5000; ++i) {
         char call[11];
         std::snprintf(call, sizeof call, "U%c%d%c%c%c", 'A' + i % 9, i / 9 % 10, 'A' + i / 90 % 26,
@@ -168,27 +93,17 @@ void BM_KeyToScreenWithProgram(benchmark::State& state) {
         p.scoring.WorkedTable.push_back(r);
     }
     std::sort(p.scoring.WorkedTable.begin(), p.scoring.WorkedTable.end());
-    p.time.LastHour = clock.Now().hour;  // the first tick asks no question
-    p.console.CycleEnd = 0;
+    program.Ready();
     const char letters[] = "UA3";
     std::vector<double> samples;
     int n = 0;
     long writes = 0, bytes = 0;
     for (auto _ : state) {
-        if (p.entry.CallField.size() >= 8) {
-            const char clear = 23;  // Ctrl+W, not measured
-            pty.Type(&clear, 1);
-            kelp::operating::HandleKey(p);
-            if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
-            pty.terminal.Refresh();
-        }
+        kelp::bench::ClearFullCallField(pty, p);
         const char key = letters[n++ % 3];
         const Written before = WrittenSoFar();
         const auto start = Clock::now();
-        pty.Type(&key, 1);
-        kelp::operating::HandleKey(p);
-        if (p.console.EntryChanged) kelp::scoring::ShowDupeInfo(p);
-        pty.terminal.Refresh();
+        kelp::bench::PressKey(pty, p, key);
         const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         const Written after = WrittenSoFar();
         writes += after.calls - before.calls - 1;  // the key typed into the terminal

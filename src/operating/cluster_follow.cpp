@@ -42,8 +42,12 @@ void DrawMark(Program& p) {
     ui::PlaceCursor(p);
 }
 
-bool BandMapVisible(const Program& p) {
-    return p.cluster.BandMapShown && p.console.RightPane == 2 && !p.console.HelpShown;
+// The band map is redrawn only where it stands: a list drawn over it (the check-call list of
+// Alt+D) stays until the QSO cycle draws the pane again.
+bool BandMapVisible(Program& p) {
+    return p.cluster.BandMapShown && p.console.RightPane == 2 && !p.console.HelpShown &&
+           p.screen().Text(55, 2, static_cast<int>(scoring::kBandMapHeading.size())) ==
+               scoring::kBandMapHeading;
 }
 
 }  // namespace

@@ -372,7 +372,8 @@ void HandleKey(Program& p) {
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
             if (RigTick(p)) return;
-            ClusterTick(p);
+            // A key that is waiting goes first: the cluster's lines wait for the next pause.
+            if (!p.keyboard().KeyWaiting()) ClusterTick(p);
             log::RetryEachSecond(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;

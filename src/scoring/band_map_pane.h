@@ -8,12 +8,15 @@
 //   - scores nothing (light cyan)   otherwise white; an old spot in the darker colour.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "ui/program.h"
 
 namespace kelp::scoring {
 
 inline constexpr int kBandMapRows = 12;
+// The heading's start, at (55,2).
+inline constexpr std::string_view kBandMapHeading = "  BAND MAP ";
 
 // Draws the band map whole.
 void ShowBandMap(Program& p);

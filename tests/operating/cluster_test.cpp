@@ -107,6 +107,21 @@ TEST(ClusterScenarioTest, TheBandMapShowsTheBandsSpotsAroundTheRadioWithTheirMar
     EXPECT_EQ(s.t.p().cluster.Lines.back(), "To ALL de RA3XX: band open to JA");
 }
 
+TEST(ClusterScenarioTest, TheMapIsRedrawnAsSpotsComeButNotOverTheCheckCallList) {
+    ClusterScenario s;
+    s.KeyAt(5'000, keys::kAltM);
+    s.node.Receive(10'000, kSpots);
+    s.RunUntil(12'000);
+    EXPECT_EQ(s.t.Text(55, 4, 25), " 14025.0 RK3AA      O  0m") << s.t.Dump();
+
+    ClusterScenario d;
+    d.KeyAt(5'000, keys::kAltM);
+    d.t.keys().At(6'000).Type("rk3").Extended(keys::kAltD);
+    d.node.Receive(10'000, kSpots);
+    d.RunUntil(12'000);
+    EXPECT_EQ(d.t.Text(55, 2, 4), " RK3") << d.t.Dump();
+}
+
 TEST(ClusterScenarioTest, AltMAndAltOBringTheOblastListBack) {
     for (std::uint8_t back : {keys::kAltM, keys::kAltO}) {
         ClusterScenario s;
