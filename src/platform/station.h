@@ -36,8 +36,10 @@ struct StationEvent {
     std::string payload;
 };
 
-// The outcome of a Claim: `won` when this position created the key; otherwise `holder` is the
-// value the key already held (another position's, or this position's own from before a restart).
+// The outcome of a Claim: `won` when the key holds the value claimed (this request created it,
+// perhaps on an earlier try whose answer was lost); otherwise `holder` is the value the key
+// already held. A value unique to each request (the position and a number of its own) makes
+// `won` mean this very request.
 struct StationClaim {
     std::string key;
     bool won = false;
@@ -56,6 +58,11 @@ struct StationStatus {
     std::string problem;
     std::uint64_t lastSequence = 0;  // the last sequence handed out by TakeArrived
     std::size_t unacked = 0;         // events published and not yet acknowledged
+    // Counts the times the engine was found holding fewer events than were read from it (every
+    // server lost its last unsynced writes at once, or the stream was made anew). The reading
+    // then starts again from sequence 1: the caller rebuilds what it made of the stream and
+    // publishes again what the stream lacks.
+    std::uint32_t rewinds = 0;
 };
 
 class Station {
@@ -75,7 +82,9 @@ class Station {
     virtual std::vector<std::string> TakeAcked() = 0;
     // The stream's events that arrived since the last call: in the stream's order, each
     // sequence once, the first call's from sequence 1 (this position's own events included).
-    // After a reconnect the reading goes on after the last sequence handed out.
+    // After a reconnect the reading goes on after the last sequence handed out; after a rewind
+    // (StationStatus::rewinds) it starts again at sequence 1, so an event whose sequence is not
+    // above the one handed out before it marks the rewind.
     virtual std::vector<StationEvent> TakeArrived() = 0;
     // Asks for `key` with `value`: the key is created only if it does not exist (never
     // compare-and-set). Queued until the engine answers; the answer comes from TakeClaims.
