@@ -57,7 +57,7 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
         api_.natsOptions_SetName(options_, name.c_str()) != NATS_OK ||
         api_.natsOptions_SetMaxReconnect(options_, -1) != NATS_OK ||
         api_.natsOptions_SetCustomReconnectDelay(options_, ReconnectDelay, nullptr) != NATS_OK ||
-        api_.natsOptions_SetTimeout(options_, kStationRequestMs) != NATS_OK ||
+        api_.natsOptions_SetTimeout(options_, kStationConnectMs) != NATS_OK ||
         // A server that stops answering (stopped, cut off) is left after about six seconds.
         api_.natsOptions_SetPingInterval(options_, 2000) != NATS_OK ||
         api_.natsOptions_SetMaxPingsOut(options_, 2) != NATS_OK) {

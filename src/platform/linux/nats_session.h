@@ -14,6 +14,9 @@ namespace kelp::platform::linux_platform {
 
 // How long a publish, a claim or a request to the engine waits for its answer.
 inline constexpr int kStationRequestMs = 2000;
+// How long a connect to one server may take (a LAN answers at once; a computer switched off
+// does not answer at all), so a quit never waits long for a link that is trying servers.
+inline constexpr int kStationConnectMs = 1000;
 // The stream remembers message ids this long: longer than any contest and its log check.
 inline constexpr std::int64_t kStationDuplicatesS = 10LL * 24 * 3600;
 
