@@ -2,7 +2,8 @@
 # station_lib.sh from another process: station_ctl.sh KELP DIR COMMAND [SERVER]
 #   start N | run I | stop I | kill I | pause I | resume I | restart I | url I | urls | token |
 #   cleanup
-# The servers' state is kept in DIR; `cleanup` stops them all (DIR stays).
+# The servers' state is kept in DIR; `cleanup` stops them all (DIR stays). With STATION_OWNER
+# set to a process id, the servers started are killed when that process ends.
 set -u
 STATION_DIR=$2
 mkdir -p "$STATION_DIR"

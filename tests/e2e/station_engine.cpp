@@ -2,6 +2,7 @@
 // loopback ports (station_ctl.sh), positions as NatsStation objects in this process. Real
 // time: every wait is bounded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,8 +34,10 @@ std::string Env(const char* name) {
 
 // Runs station_ctl.sh with `command`; its output without the last line end.
 std::string Ctl(const std::string& dir, const std::string& command) {
-    const std::string line =
-        "bash '" + Env("STATION_CTL") + "' '" + Env("KELP") + "' '" + dir + "' " + command;
+    // The servers die with this test program, should it end without its clean-up.
+    const std::string line = "STATION_OWNER=" + std::to_string(::getpid()) + " bash '" +
+                             Env("STATION_CTL") + "' '" + Env("KELP") + "' '" + dir + "' " +
+                             command;
     std::string out;
     if (FILE* pipe = ::popen(line.c_str(), "r")) {
         char buffer[512];

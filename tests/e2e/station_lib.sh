@@ -58,7 +58,16 @@ station_run() {
     [ -n "$routes" ] && args+=(--cluster "127.0.0.1:$(sed -n 2p "$dir/ports")" --routes "$routes")
     : >"$dir/log"
     (cd "$dir" && exec "$STATION_KELP" station-server "${args[@]}" >>log 2>&1) &
-    echo $! >"$dir/pid"
+    local pid=$!
+    echo "$pid" >"$dir/pid"
+    # Started for another process (station_ctl.sh): the server does not outlive it.
+    if [ -n "${STATION_OWNER:-}" ]; then
+        (while kill -0 "$STATION_OWNER" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do
+             sleep 0.5
+         done
+         kill -CONT "$pid" 2>/dev/null
+         kill -KILL "$pid" 2>/dev/null) >/dev/null 2>&1 &
+    fi
 }
 
 # Waits until server I accepts clients (and, in a cluster, knows the JetStream leader).

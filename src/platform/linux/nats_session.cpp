@@ -227,8 +227,8 @@ bool NatsSession::Publish(const StationEvent& event, std::string& problem) {
     if (ack != nullptr) api_.jsPubAck_Destroy(ack);
     if (s == NATS_OK) return true;
     // Its outcome is unknown: it may be stored. Sent again with the same id, it is stored once.
-    problem = Unreachable(s) ? "the station's engine does not answer"
-                             : "the station's engine refused an event (" + LastError(s) + ")";
+    if (!Unreachable(s))
+        problem = "the station's engine turned an event down (" + LastError(s) + ")";
     return false;
 }
 

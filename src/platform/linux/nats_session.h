@@ -41,7 +41,8 @@ class NatsSession {
 
     // False while the library reconnects; `closed` when it gave up (never, as set up).
     bool Connected(bool& closed);
-    // Publishes one event with its id; true once the engine acknowledged it.
+    // Publishes one event with its id; true once the engine acknowledged it. Otherwise
+    // `problem` is empty when there was no answer, or says why the engine turned it down.
     bool Publish(const StationEvent& event, std::string& problem);
     // Creates `key` with `value` unless it exists; true with what the key holds then.
     bool Claim(const std::string& key, const std::string& value, std::string& holder);

@@ -189,11 +189,12 @@ bool NatsStation::Round(NatsSession& session) {
         std::string problem;
         if (!session.Publish(event, problem)) {
             // Sent again in the next round with the same id.
-            busy = false;
+            if (!problem.empty()) SetLink(Link::Up, problem);
             break;
         }
         std::lock_guard lock(mutex_);
         queue_.Acked(event.id);
+        if (!queue_.Problem().empty()) queue_.SetLink(Link::Up);
         busy = true;
     }
     for (int i = 0; i < kSendsPerRound; ++i) {
