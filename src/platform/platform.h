@@ -10,6 +10,7 @@
 #include "platform/cluster.h"
 #include "platform/cw_device.h"
 #include "platform/rig.h"
+#include "platform/station.h"
 #include "platform/text_screen.h"
 
 namespace kelp::platform {
@@ -180,6 +181,8 @@ struct Platform {
     Audio* audio = nullptr;
     EdgeKeying* keying = nullptr;
     ClusterLink* cluster = nullptr;  // the DX cluster node; none without a [cluster] section
+    // The multi-operator station's shared log; none without a [station] section.
+    Station* station = nullptr;
 };
 
 }  // namespace kelp::platform
