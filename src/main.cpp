@@ -88,8 +88,8 @@ struct LinuxPlatform {
     bool soundCard = false;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, tones,          port,
-                files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
+        return {screen,  keyboard, clock, tones,          port,
+                files,   memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
                 &keying, &cluster};
     }
 };
