@@ -59,7 +59,8 @@ void ShowBandMap(Program& p) {
     const int band = p.setup.Band;
     const std::int64_t now = p.clock().MonotonicMs();
     ui::ScreenBox(p, kLeft, kTop, kRight, kBottom, kBlue, kLightCyan);
-    s.Write(std::string(kBandMapHeading) + std::string(rules::BandName(band)) + (c.Online ? "" : "  (no link)"));
+    s.Write(std::string(kBandMapHeading) + std::string(rules::BandName(band)) +
+            (c.Online ? "" : "  (no link)"));
     // Around the radio where it is on this band, else around the last grabbed spot.
     const bool marker =
         p.rig.Active && p.rig.Online && rules::BandOfFrequency(p.rig.FrequencyHz) == band;

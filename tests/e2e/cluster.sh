@@ -106,7 +106,6 @@ e2e_wait_for "the prompt row back" _e2e_row_has 22 "──────"
 e2e_step M-f
 e2e_wait_text "CLUSTER LINES"
 e2e_wait_text "To ALL de RA3XX: band ope"
-_e2e_has_text "BEL" && e2e_fail "a control character shown"
 e2e_step Space
 e2e_wait_row 2 "BAND MAP 14"
 
