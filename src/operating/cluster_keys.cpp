@@ -56,6 +56,7 @@ void TakeSpot(Program& p, const ui::BandMapSpot& spot) {
         const platform::RigStatus s = p.platform.rig->Status();
         if (s.online) {
             p.platform.rig->SetFrequency(spot.hz);
+            p.rig.FrequencyHz = spot.hz;
             // Until the read-out that shows the tuning, an older one would undo it.
             p.rig.HoldUntilPolls = s.polls + 2;
         }

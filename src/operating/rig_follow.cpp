@@ -70,7 +70,9 @@ bool RigTick(Program& p) {
     r.Online = s.online && s.polls > 0;
     if (r.Online && s.polls != r.Polls) {
         r.Polls = s.polls;
-        r.FrequencyHz = s.frequencyHz;
+        // Until the read-out after a tuning the frequency tuned to stands: an older read-out
+        // would put the radio back where it was for a moment.
+        if (s.polls >= r.HoldUntilPolls) r.FrequencyHz = s.frequencyHz;
         const int band = rules::BandOfFrequency(s.frequencyHz);
         r.OutOfBand = band == 0;
         if (band != 0) r.BandHz[static_cast<std::size_t>(band)] = s.frequencyHz;
@@ -105,6 +107,7 @@ void TuneRigToBand(Program& p) {
         rules::TuneFrequency(band, r.BandHz[static_cast<std::size_t>(band) % r.BandHz.size()]);
     if (hz == 0) return;
     p.platform.rig->SetFrequency(hz);
+    r.FrequencyHz = hz;
     r.HoldUntilPolls = s.polls + 2;
 }
 

@@ -144,6 +144,22 @@ TEST(ClusterScenarioTest, CtrlUpAndDownTuneTheRadioToTheNextSpot) {
     EXPECT_TRUE(tuned);
 }
 
+// A spot taken at once after a grab carries the frequency tuned to, not the read-out from
+// before the tuning that the radio's next answer replaces.
+TEST(ClusterScenarioTest, ASpotRightAfterAGrabHasTheFrequencyTunedTo) {
+    ClusterScenario s(kWithRig, true);
+    s.node.Receive(1'000, kSpots);
+    s.t.keys()
+        .At(20'000)
+        .Extended(keys::kCtrlUp)
+        .Extended(keys::kCtrlUp)
+        .Extended(keys::kAltR)
+        .Key(keys::kEnter);
+    s.RunUntil(22'000);
+    EXPECT_EQ(s.Sent().back(), "DX 14025.0 RK3AA") << s.t.Dump();
+    EXPECT_EQ(s.t.fake.rig.FrequencyAt(22'000), 14025000);
+}
+
 TEST(ClusterScenarioTest, WithoutARadioGrabbingGoesOnFromTheLastGrabbedSpot) {
     struct Case {
         std::vector<std::uint8_t> keys;
