@@ -17,6 +17,8 @@ using Link = StationStatus::Link;
 constexpr int kSendsPerRound = 32;
 // How long a round waits for the stream when there is nothing to send.
 constexpr int kIdleWaitMs = 20;
+// Requests without an answer, in a row, that make a connected link Down.
+constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
 constexpr int kRefusedRetryMs = 10000;
 
@@ -133,6 +135,7 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
         return;
     }
     SetLink(Link::Up);
+    unanswered_ = 0;
     std::int64_t beatAt = 0;
     bool wasDown = false;
     while (true) {
@@ -176,6 +179,20 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
     }
 }
 
+// Connected, but no answer to several requests in a row: the servers that hold the stream are
+// down or cannot agree (a cluster with two of its three servers lost).
+void NatsStation::Unanswered() {
+    if (++unanswered_ >= kUnansweredDown) {
+        SetLink(Link::Down, "the station's engine does not answer");
+    }
+}
+
+void NatsStation::Answered() {
+    unanswered_ = 0;
+    std::lock_guard lock(mutex_);
+    if (queue_.Link() != Link::Up || !queue_.Problem().empty()) queue_.SetLink(Link::Up);
+}
+
 bool NatsStation::Round(NatsSession& session) {
     bool busy = false;
     for (int i = 0; i < kSendsPerRound; ++i) {
@@ -189,12 +206,16 @@ bool NatsStation::Round(NatsSession& session) {
         std::string problem;
         if (!session.Publish(event, problem)) {
             // Sent again in the next round with the same id.
-            if (!problem.empty()) SetLink(Link::Up, problem);
+            if (problem.empty()) {
+                Unanswered();
+            } else {
+                SetLink(Link::Up, problem);
+            }
             break;
         }
+        Answered();
         std::lock_guard lock(mutex_);
         queue_.Acked(event.id);
-        if (!queue_.Problem().empty()) queue_.SetLink(Link::Up);
         busy = true;
     }
     for (int i = 0; i < kSendsPerRound; ++i) {
@@ -206,7 +227,11 @@ bool NatsStation::Round(NatsSession& session) {
             claim = *next;
         }
         std::string holder;
-        if (!session.Claim(claim.key, claim.holder, holder)) break;
+        if (!session.Claim(claim.key, claim.holder, holder)) {
+            Unanswered();
+            break;
+        }
+        Answered();
         std::lock_guard lock(mutex_);
         queue_.Answered(holder);
     }
