@@ -15,8 +15,11 @@ using Link = StationStatus::Link;
 
 // Events and claims sent in one round before the stream is read again.
 constexpr int kSendsPerRound = 32;
-// How long a round waits for the stream when there is nothing to send.
-constexpr int kIdleWaitMs = 20;
+// How long a round waits for the stream when there is nothing to send: an event published
+// meanwhile waits this long at most before it goes out.
+constexpr int kIdleWaitMs = 5;
+// How often the presence beats that arrived are taken.
+constexpr int kHeardEveryMs = 500;
 // Requests without an answer, in a row, that make a connected link Down.
 constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
@@ -136,7 +139,7 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
     }
     SetLink(Link::Up);
     unanswered_ = 0;
-    std::int64_t beatAt = 0;
+    std::int64_t beatAt = 0, heardAt = 0;
     bool wasDown = false;
     while (true) {
         {
@@ -174,6 +177,13 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
         if (const std::int64_t now = NowMs(); now >= beatAt) {
             session.Beat();
             beatAt = now + kStationBeatMs;
+        }
+        if (const std::int64_t now = NowMs(); now >= heardAt) {
+            for (const int position : session.TakeHeard()) {
+                std::lock_guard lock(mutex_);
+                queue_.Heard(position, now);
+            }
+            heardAt = now + kHeardEveryMs;
         }
         if (!Round(session)) return;
     }
@@ -234,10 +244,6 @@ bool NatsStation::Round(NatsSession& session) {
         Answered();
         std::lock_guard lock(mutex_);
         queue_.Answered(holder);
-    }
-    for (const int position : session.TakeHeard()) {
-        std::lock_guard lock(mutex_);
-        queue_.Heard(position, NowMs());
     }
     StationEvent event;
     int wait = busy ? 1 : kIdleWaitMs;
