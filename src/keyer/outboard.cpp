@@ -215,18 +215,44 @@ void ShowOutboardLabel(Program& p) {
 
 namespace kelp::keyer {
 
+namespace {
+
+// Where the sidetone goes, and why nowhere when it is not heard.
+std::string SidetoneNote(const Program& p) {
+    using link::SidetoneOutput;
+    const SidetoneOutput asked = p.options.sidetone.output;
+    if (p.keyer.SidetoneHz == 0) return "SIDETONE: OFF IN OPTIONS";
+    if (p.platform.audio != nullptr) return "SIDETONE: SOUND CARD";
+    if (p.platform.speaker.Sounds())
+        return asked == SidetoneOutput::Sound ? "NO CARD: TO PC SPEAKER" : "SIDETONE: PC SPEAKER";
+    return asked == SidetoneOutput::Speaker ? "SILENT: NO PC SPEAKER" : "SILENT: NO CARD, SPEAKER";
+}
+
+}  // namespace
+
 void ShowOutboardNote(Program& p) {
     const auto& k = p.keyer;
-    // The outboard keyer's name and version, or, for the port's own keying, that its edges
-    // may come late under load (the reason is in the README: Timing).
-    std::string note;
+    // Bottom up from the CW line: the outboard keyer's name and version, or, for the port's
+    // own keying, that its edges may come late under load (the reason is in the README:
+    // Timing); a keyer Options.ini names that is not the CW port; where the sidetone goes.
+    std::vector<std::string> notes;
     if (OutboardActive(p))
-        note = k.OutboardNote;
+        notes.push_back(k.OutboardNote);
     else if (k.PortOpen && !k.PriorityNote.empty())
-        note = "CW AT NORMAL PRIORITY";
-    if (note.empty()) return;
-    ui::ScreenBox(p, 55, 21, 80, 21, 0, 7);
-    p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll
+        notes.push_back("CW AT NORMAL PRIORITY");
+    const bool keying = p.setup.Mode == ui::kModeCw && p.setup.LoggingMode == ui::kOperating;
+    if (keying && p.platform.cw != nullptr && p.setup.CwPort != kCwPortOutboard) {
+        notes.push_back("choose it as CW port");
+        notes.push_back(std::string(p.platform.cw->Name().substr(0, 8)) + " in Options.ini:");
+    }
+    if (keying) notes.push_back(SidetoneNote(p));
+    int row = 21;
+    for (const std::string& note : notes) {
+        if (note.empty()) continue;
+        ui::ScreenBox(p, 55, row, 80, row, 0, 7);
+        p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll
+        --row;
+    }
     ui::RestingColours(p);
 }
 

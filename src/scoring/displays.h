@@ -8,7 +8,11 @@ namespace kelp::scoring {
 void ShowRfZones(Program& p);
 void ShowBandTable(Program& p);
 void ShowOblasts(Program& p);
+// At a new minute: the rate of the ten minutes before it, then the new minute's counter is
+// cleared; drawn.
 void ShowRate(Program& p);
+// The rate as it stands, drawn (the clock's redraw within a minute).
+void DrawRate(Program& p);
 void ShowBandChanges(Program& p);
 
 }  // namespace kelp::scoring
