@@ -217,14 +217,19 @@ namespace kelp::keyer {
 
 namespace {
 
-// Where the sidetone goes, and why nowhere when it is not heard.
-std::string SidetoneNote(const Program& p) {
+// Where the sidetone goes, and why nowhere when it is not heard; `problem` when it is not
+// where Options.ini asked for it, or nowhere.
+std::string SidetoneNote(const Program& p, bool& problem) {
     using link::SidetoneOutput;
     const SidetoneOutput asked = p.options.sidetone.output;
+    problem = false;
     if (p.keyer.SidetoneHz == 0) return "SIDETONE: OFF IN OPTIONS";
     if (p.platform.audio != nullptr) return "SIDETONE: SOUND CARD";
-    if (p.platform.speaker.Sounds())
-        return asked == SidetoneOutput::Sound ? "NO CARD: TO PC SPEAKER" : "SIDETONE: PC SPEAKER";
+    problem = true;
+    if (p.platform.speaker.Sounds()) {
+        problem = asked == SidetoneOutput::Sound;
+        return problem ? "NO CARD: TO PC SPEAKER" : "SIDETONE: PC SPEAKER";
+    }
     return asked == SidetoneOutput::Speaker ? "SILENT: NO PC SPEAKER" : "SILENT: NO CARD, SPEAKER";
 }
 
@@ -232,27 +237,32 @@ std::string SidetoneNote(const Program& p) {
 
 void ShowOutboardNote(Program& p) {
     const auto& k = p.keyer;
-    // Bottom up from the CW line: the outboard keyer's name and version, or, for the port's
-    // own keying, that its edges may come late under load (the reason is in the README:
-    // Timing); a keyer Options.ini names that is not the CW port; where the sidetone goes.
-    std::vector<std::string> notes;
-    if (OutboardActive(p))
-        notes.push_back(k.OutboardNote);
-    else if (k.PortOpen && !k.PriorityNote.empty())
-        notes.push_back("CW AT NORMAL PRIORITY");
     const bool keying = p.setup.Mode == ui::kModeCw && p.setup.LoggingMode == ui::kOperating;
+    // A keyer Options.ini names, while the CW goes out on the lines all the same.
     if (keying && p.platform.cw != nullptr && p.setup.CwPort != kCwPortOutboard) {
-        notes.push_back("choose it as CW port");
-        notes.push_back(std::string(p.platform.cw->Name().substr(0, 8)) + " in Options.ini:");
+        const std::string name(p.platform.cw->Name().substr(0, 12));
+        ui::ShowNotice(p, name + " IN Options.ini IS NOT THE CW PORT",
+                       "The CW goes out on the lines of the CW port in KELP.ini.",
+                       "To key with it: choose it on the CW port screen.", false);
     }
-    if (keying) notes.push_back(SidetoneNote(p));
-    int row = 21;
-    for (const std::string& note : notes) {
-        if (note.empty()) continue;
-        ui::ScreenBox(p, 55, row, 80, row, 0, 7);
-        p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll
-        --row;
-    }
+    // One note on the CW line, the first that applies: the outboard keyer's name and version;
+    // a sidetone that is not heard or not where Options.ini asked; for the port's own keying,
+    // that its edges may come late under load (the reason is in the README: Timing); where
+    // the sidetone goes.
+    bool sidetoneProblem = false;
+    const std::string sidetone = keying ? SidetoneNote(p, sidetoneProblem) : std::string();
+    std::string note;
+    if (OutboardActive(p))
+        note = k.OutboardNote;
+    else if (sidetoneProblem)
+        note = sidetone;
+    else if (k.PortOpen && !k.PriorityNote.empty())
+        note = "CW AT NORMAL PRIORITY";
+    else
+        note = sidetone;
+    if (note.empty()) return;
+    ui::ScreenBox(p, 55, 21, 80, 21, 0, 7);
+    p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll
     ui::RestingColours(p);
 }
 

@@ -63,30 +63,59 @@ TEST(StartupNotes, TheSidetoneNoteSaysWhereItGoesOrWhyNowhere) {
     EXPECT_EQ(sb.Row(21), std::string(80, ' '));
 }
 
-TEST(StartupNotes, AKeyerNamedButNotChosenIsToldAboveTheCwNote) {
+// The sidetone's note gives way to the outboard keyer's and to the priority note, unless the
+// sidetone is not heard or not where Options.ini asked.
+TEST(StartupNotes, OneNoteOnTheCwLineTheMostPressingFirst) {
+    struct Case {
+        const char* what;
+        bool outboard, normalPriority, speakerSounds;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"the keyer's own", true, true, false, " cwdaemon ready"},
+        {"a silent sidetone before the priority", false, true, false, " SILENT: NO CARD, SPEAKER"},
+        {"the priority before where the sidetone goes", false, true, true,
+         " CW AT NORMAL PRIORITY"},
+    };
+    for (const Case& c : cases) {
+        CwProgram t;
+        platform::fake::RecordingCwDevice device{t.fake.clock};
+        device.name = "cwdaemon";
+        t.fake.speaker.sounds = c.speakerSounds;
+        if (c.outboard) {
+            t.p().platform.cw = &device;
+            t.p().setup.CwPort = keyer::kCwPortOutboard;
+            t.p().keyer.OutboardOpen = true;
+            t.p().keyer.OutboardNote = "cwdaemon ready";
+        }
+        t.p().keyer.PortOpen = !c.outboard;
+        if (c.normalPriority) t.p().keyer.PriorityNote = "no system bus";
+        keyer::ShowOutboardNote(t.p());
+        EXPECT_EQ(t.Note(21), c.note) << c.what;
+    }
+}
+
+// A keyer named in Options.ini while KELP.ini keys a line port: a notice says so and what to
+// do, and waits for a key; chosen, nothing is asked.
+TEST(StartupNotes, AKeyerNamedButNotChosenIsToldInANotice) {
     CwProgram t;
     platform::fake::RecordingCwDevice device{t.fake.clock};
     device.name = "cwdaemon";
     t.p().platform.cw = &device;
     t.p().setup.CwPort = 1;
-    t.p().keyer.PortOpen = true;
-    t.p().keyer.PriorityNote = "no system bus";
+    EXPECT_THROW(keyer::ShowOutboardNote(t.p()), ScriptEnded);
+    EXPECT_NE(t.Row(10).find("cwdaemon IN Options.ini IS NOT THE CW PORT"), std::string::npos)
+        << t.Dump();
+    EXPECT_NE(t.Row(12).find("choose it on the CW port screen"), std::string::npos) << t.Dump();
+    t.keys().Type("x");
     keyer::ShowOutboardNote(t.p());
-    EXPECT_EQ(t.Note(21), " CW AT NORMAL PRIORITY") << t.Dump();
-    EXPECT_EQ(t.Note(20), " choose it as CW port");
-    EXPECT_EQ(t.Note(19), " cwdaemon in Options.ini:");
-    EXPECT_EQ(t.Note(18), " SIDETONE: PC SPEAKER");
+    EXPECT_EQ(t.keys().Pending(), 0u);
+    EXPECT_EQ(t.Note(21), " SIDETONE: PC SPEAKER");
 
-    // Chosen: its own note, and nothing about choosing it.
     CwProgram chosen;
     chosen.p().platform.cw = &device;
     chosen.p().setup.CwPort = keyer::kCwPortOutboard;
-    chosen.p().keyer.OutboardOpen = true;
-    chosen.p().keyer.OutboardNote = "cwdaemon ready";
-    keyer::ShowOutboardNote(chosen.p());
-    EXPECT_EQ(chosen.Note(21), " cwdaemon ready");
-    EXPECT_EQ(chosen.Note(20), " SIDETONE: PC SPEAKER");
-    EXPECT_EQ(chosen.Note(19), "");
+    keyer::ShowOutboardNote(chosen.p());  // no key is scripted: a wait would end the script
 }
 
 // Ctrl+S: "SIDETONE OFF" or "SIDETONE ON" on the prompt row, no key waited for, gone after
