@@ -344,7 +344,9 @@ void ChangeSpeed(Program& p, int direction) {
 }
 
 void ToggleSound(Program& p) {
-    if (p.setup.Mode == ui::kModeCw) p.console.SoundOn = !p.console.SoundOn;
+    if (p.setup.Mode != ui::kModeCw) return;
+    p.console.SoundOn = !p.console.SoundOn;
+    ui::ShowBriefMessage(p, p.console.SoundOn ? "SIDETONE ON" : "SIDETONE OFF");
 }
 
 void StopKey(Program& p) {

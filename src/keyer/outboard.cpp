@@ -215,15 +215,51 @@ void ShowOutboardLabel(Program& p) {
 
 namespace kelp::keyer {
 
+namespace {
+
+// Where the sidetone goes, and why nowhere when it is not heard; `problem` when it is not
+// where Options.ini asked for it, or nowhere.
+std::string SidetoneNote(const Program& p, bool& problem) {
+    using link::SidetoneOutput;
+    const SidetoneOutput asked = p.options.sidetone.output;
+    problem = false;
+    if (p.keyer.SidetoneHz == 0) return "SIDETONE: OFF IN OPTIONS";
+    if (p.platform.audio != nullptr) return "SIDETONE: SOUND CARD";
+    problem = true;
+    if (p.platform.speaker.Sounds()) {
+        problem = asked == SidetoneOutput::Sound;
+        return problem ? "NO CARD: TO PC SPEAKER" : "SIDETONE: PC SPEAKER";
+    }
+    return asked == SidetoneOutput::Speaker ? "SILENT: NO PC SPEAKER" : "SILENT: NO CARD, SPEAKER";
+}
+
+}  // namespace
+
 void ShowOutboardNote(Program& p) {
     const auto& k = p.keyer;
-    // The outboard keyer's name and version, or, for the port's own keying, that its edges
-    // may come late under load (the reason is in the README: Timing).
+    const bool keying = p.setup.Mode == ui::kModeCw && p.setup.LoggingMode == ui::kOperating;
+    // A keyer Options.ini names, while the CW goes out on the lines all the same.
+    if (keying && p.platform.cw != nullptr && p.setup.CwPort != kCwPortOutboard) {
+        const std::string name(p.platform.cw->Name().substr(0, 12));
+        ui::ShowNotice(p, name + " IN Options.ini IS NOT THE CW PORT",
+                       "The CW goes out on the lines of the CW port in KELP.ini.",
+                       "To key with it: choose it on the CW port screen.", false);
+    }
+    // One note on the CW line, the first that applies: the outboard keyer's name and version;
+    // a sidetone that is not heard or not where Options.ini asked; for the port's own keying,
+    // that its edges may come late under load (the reason is in the README: Timing); where
+    // the sidetone goes.
+    bool sidetoneProblem = false;
+    const std::string sidetone = keying ? SidetoneNote(p, sidetoneProblem) : std::string();
     std::string note;
     if (OutboardActive(p))
         note = k.OutboardNote;
+    else if (sidetoneProblem)
+        note = sidetone;
     else if (k.PortOpen && !k.PriorityNote.empty())
         note = "CW AT NORMAL PRIORITY";
+    else
+        note = sidetone;
     if (note.empty()) return;
     ui::ScreenBox(p, 55, 21, 80, 21, 0, 7);
     p.screen().Write(" " + note.substr(0, 24));  // a full row would scroll

@@ -43,8 +43,10 @@ void FinishOutboard(Program& p);
 // PTT held between messages (true) or let go (false): the keying line, or the device.
 void HoldTransmitter(Program& p, bool on);
 
-// The CW line's start-up note, once, on the main screen: the outboard keyer's version, or
-// that the port is keyed at normal priority.
+// The CW line's start-up note, once, on the main screen: the outboard keyer's version, a
+// sidetone that is not heard or not where asked, that the port is keyed at normal priority,
+// or where the sidetone goes. In CW, a keyer Options.ini names that is not the chosen CW port
+// is told first, in a notice (any key goes on).
 void ShowOutboardNote(Program& p);
 // The sender label of the main screen for the outboard keyer, with the not-answering mark.
 void ShowOutboardLabel(Program& p);

@@ -235,7 +235,7 @@ void KeyboardSender(Program& p) {
                 SendMessage(p, "DE $", false);
                 break;
             case 19:
-                c.SoundOn ^= 1;
+                ToggleSound(p);
                 break;
             case 27:
                 leave = true;

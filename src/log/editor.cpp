@@ -8,6 +8,7 @@
 #include "log/rewrite.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/rate.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -277,7 +278,9 @@ void Finish(Program& p, const Editor& e) {
         RewriteLog(p);
         const auto& list = p.log.QsoList;
         if (p.setup.LoggingMode == ui::kOperating) {
-            p.time.LastMinute = 60;
+            // The rate of the log as it now stands; the clock redraws at its next tick.
+            scoring::RecountRate(p);
+            p.console.ForceClockRedraw = 1;
         } else if (!list.empty()) {
             p.console.LastLogHour = Slice(list.back(), 14, 15);
             p.time.LastLogMinute = Slice(list.back(), 17, 18);

@@ -9,6 +9,7 @@
 #include "log/side_file.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/rate.h"
 #include "ui/screen.h"
 
 namespace kelp::log {
@@ -34,7 +35,9 @@ std::string SentOf(std::string_view record) {
 void RewriteAndRedraw(Program& p, std::string_view sentExchange) {
     ui::ScreenBox(p, 3, 14, 53, 20, 1, 7);
     RewriteLog(p);
-    p.time.LastMinute = 60;  // the clock redraws the minute at its next tick
+    // The rate of the log as it now stands; the clock redraws its fields at its next tick.
+    scoring::RecountRate(p);
+    p.console.ForceClockRedraw = 1;
     // With no QSO left there is no sent exchange to take: the last one keeps its value.
     if (!sentExchange.empty()) p.console.LastSentExchange = sentExchange;
     scoring::ShowBandTable(p);

@@ -238,14 +238,20 @@ void ClockTick(Program& p) {
         WriteAt(p, 11, tm.HourText.View());
     }
     if (m != tm.LastMinute || c.ForceClockRedraw) {
+        // Only a new minute moves the rate on; a redraw within the minute keeps its counter.
+        const bool newMinute = m != tm.LastMinute;
         tm.LastMinute = m;
         tm.MinuteText = TwoDigits(m);
         tm.MinuteSlot = static_cast<std::uint8_t>(m % 10 + 1);
-        scoring::ShowRate(p);
+        if (newMinute)
+            scoring::ShowRate(p);
+        else
+            scoring::DrawRate(p);
         RestingColours(p);
         WriteAt(p, 14, tm.MinuteText.View());
         c.ForceClockRedraw = 0;
     }
+    EndBriefMessage(p);
     if (s != tm.LastSecond) {
         tm.LastSecond = s;
         tm.SecondText = TwoDigits(s);

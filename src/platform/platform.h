@@ -56,6 +56,9 @@ class Speaker {
     virtual ~Speaker() = default;
     virtual void ToneOn(int hz) = 0;
     virtual void ToneOff() = 0;
+    // Whether a tone is heard at all (a machine without a PC speaker the program may use is
+    // silent); told once at start-up.
+    virtual bool Sounds() const { return true; }
 };
 
 // The control byte of the keying port (serial: bit 0 DTR = key, bit 1 RTS = PTT; parallel: the

@@ -23,4 +23,8 @@ void ToneOutput::ToneOff() {
     }
 }
 
+bool ToneOutput::Sounds() const {
+    return (audio_ != nullptr && !audio_->Lost()) || speaker_.Sounds();
+}
+
 }  // namespace kelp::platform

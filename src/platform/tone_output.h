@@ -16,6 +16,8 @@ class ToneOutput : public Speaker {
 
     void ToneOn(int hz) override;
     void ToneOff() override;
+    // The sound card while it plays, else the PC speaker.
+    bool Sounds() const override;
 
   private:
     Clock& clock_;

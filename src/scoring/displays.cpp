@@ -92,7 +92,11 @@ void ShowRate(Program& p) {
     for (int slot = 1; slot <= 10; ++slot) sum += sc.MinuteCounters[slot];
     sc.Rate = static_cast<std::uint16_t>(6 * sum);
     if (p.time.MinuteSlot >= 1 && p.time.MinuteSlot <= 10) sc.MinuteCounters[p.time.MinuteSlot] = 0;
+    DrawRate(p);
+}
 
+void DrawRate(Program& p) {
+    const auto& sc = p.scoring;
     auto& s = p.screen();
     s.Window(20, 2, 24, 2);
     s.TextBackground(kBlue);

@@ -150,6 +150,8 @@ void CwPortScreen(Program& p) {
         items.push_back(outboard);
         right = 15 + static_cast<int>(outboard.size());
     }
+    // A keyer named in Options.ini after a line port was chosen: the screen starts on it.
+    if (p.platform.cw != nullptr && setup.CwPort >= 1 && setup.CwPort <= 6) setup.CwPort = 8;
     const ChoiceList ports{15, right, kRow, items, kPortMoves, kPortExits, 14, kRow};
     RunChoice(p, ports, setup.CwPort, 8);
     const int lastRow = kRow + static_cast<int>(items.size()) - 1;

@@ -54,6 +54,9 @@ struct ConsoleState {
     std::uint8_t RightPane = 2;  // 0 partial-check list; 1 oblasts covered; 2 oblast list shown
     std::uint8_t PendingCommand = 0;  // 0 none; 1..15 slot; 20 Enter
     std::uint8_t ForceClockRedraw = 1;
+    // A brief message on the prompt row (ShowBriefMessage) is taken away by the clock at this
+    // monotonic instant; 0: none shown.
+    std::int64_t BriefMessageUntilUs = 0;
     std::uint8_t CurrentKey = 0;
     // Messages sent to the current station in this QSO cycle (0 after a CQ, 1 after the own
     // call); set to 0 by each cycle start. Kept here so the keyer and the key handlers share it.

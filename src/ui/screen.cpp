@@ -11,6 +11,9 @@ namespace {
 
 // The left edge of the right-hand pane, below the help hint.
 constexpr int kRightPaneLeft = 55;
+// The row of the questions and messages, and how long a brief message stays there.
+constexpr int kPromptRow = 22;
+constexpr std::int64_t kBriefMessageUs = 1'500'000;
 
 // Code page 437 line characters.
 constexpr char kTopLeftDouble = static_cast<char>(201);      // ╔
@@ -52,6 +55,22 @@ void ScreenBox(Program& p, int x1, int y1, int x2, int y2, int background, int f
     s.TextColor(foreground);
     s.TextBackground(background);
     s.ClrScr();
+    // Whatever is drawn on the prompt row now is not the brief message: the clock leaves it.
+    if (y1 <= kPromptRow && y2 >= kPromptRow) p.console.BriefMessageUntilUs = 0;
+}
+
+void ShowBriefMessage(Program& p, std::string_view text) {
+    ScreenBox(p, 7, kPromptRow, 48, kPromptRow, 4, 15);
+    p.screen().Write(" " + std::string(text.substr(0, 40)));
+    p.console.BriefMessageUntilUs = p.clock().MonotonicUs() + kBriefMessageUs;
+    RestingColours(p);
+}
+
+void EndBriefMessage(Program& p) {
+    auto& until = p.console.BriefMessageUntilUs;
+    if (until == 0 || p.clock().MonotonicUs() < until) return;
+    until = 0;
+    RestorePromptLine(p);
 }
 
 void ResetScreen(Program& p) {
@@ -143,6 +162,7 @@ void RestoreHelpHint(Program& p) {
 }
 
 void RestorePromptLine(Program& p) {
+    p.console.BriefMessageUntilUs = 0;
     auto& s = p.screen();
     s.Window(7, 22, 57, 22);
     s.TextColor(7);

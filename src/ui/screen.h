@@ -32,6 +32,11 @@ void RestoreHelpHint(Program& p);
 // Restores the log frame's bottom line under a prompt on row 22 (columns 7..57), then leaves
 // the resting colours (blue on light grey).
 void RestorePromptLine(Program& p);
+// A short message on the prompt row (row 22, where the questions are asked), in white on red,
+// that the clock takes away after a moment (EndBriefMessage); no key is waited for.
+void ShowBriefMessage(Program& p, std::string_view text);
+// The clock's part: the frame line back once the brief message's moment is over.
+void EndBriefMessage(Program& p);
 // The resting colour pair: light grey background, blue text.
 void RestingColours(Program& p);
 // A notice told once in the box of rows 10..14: a heading, the reason (cut to the box) and what

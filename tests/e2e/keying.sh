@@ -4,13 +4,7 @@
 # "DE" and the call raises PTT the PTT delay (25 ms) before the key.
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
-e2e_start
-e2e_setup_first_start UA3DX
-e2e_quit
-
-# CW on COM1, with a Points.lst so the shortcut asks nothing.
-sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
-for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
+e2e_prepare_cw_on_com1
 e2e_new_server
 e2e_start_recorded
 e2e_take_previous_setup

@@ -319,3 +319,13 @@ e2e_free_port() {
     done
     e2e_fail "no free port"
 }
+
+# A first start of UA3DX, quit at once; then KELP.ini set to CW on COM1, with a Points.lst so
+# that the previous-setup shortcut asks nothing.
+e2e_prepare_cw_on_com1() {
+    e2e_start
+    e2e_setup_first_start UA3DX
+    e2e_quit
+    sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
+    for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
+}

@@ -5,13 +5,10 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 command -v setpriv >/dev/null || { echo "SKIP: setpriv is not installed"; exit 77; }
-e2e_start
-e2e_setup_first_start UA3DX
-e2e_quit
-
-# CW on COM1 (the recording line), with a Points.lst so the shortcut asks nothing.
-sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
-for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
+# CW on COM1 (the recording line). No sidetone: a silent one (a machine without sound) would
+# take the CW line's note before the priority's.
+e2e_prepare_cw_on_com1
+printf '[sidetone]\noutput = off\n' >"$SCRATCH/Options.ini"
 recorder=$(dirname "$KELP")/tests/e2e/e2e_line_recorder.so
 [ -f "$recorder" ] || { echo "SKIP: no line recorder at $recorder"; exit 77; }
 LINE_LOG=$SCRATCH/line.txt

@@ -296,7 +296,8 @@ TEST(LogEditor, LeavingAfterAChangeRewritesTheLog) {
         EXPECT_EQ(c.ShownCall(18), "RA3DA");
         EXPECT_EQ(c.t.Text(4, 18, 50), "14  CW 12:00    RA3DA      2001  2053  11 10 50 3D");
         if (mode == ui::kOperating) {
-            EXPECT_EQ(p.time.LastMinute, 60);
+            EXPECT_EQ(p.time.LastMinute, 7);
+            EXPECT_EQ(p.console.ForceClockRedraw, 1);
             EXPECT_EQ(p.console.LastLogHour.Str(), "11");
         } else {
             EXPECT_EQ(p.time.LastMinute, 7);

@@ -26,7 +26,7 @@ TEST(DeleteLastQso, DeleteThenUndeleteRestoresLogTotalsAndSerial) {
     EXPECT_EQ(c.Sent(), "2003");
     EXPECT_EQ(c.t.p().console.LastSentExchange.Str(), "2002");
     EXPECT_EQ(c.t.p().log.DeletedQso, kC.substr(0, 41));
-    EXPECT_EQ(c.t.p().time.LastMinute, 60);
+    EXPECT_EQ(c.t.p().console.ForceClockRedraw, 1);
     // The cycle ends keeping the entry line; the recent QSOs end with RA1AA.
     EXPECT_EQ(c.t.p().console.CycleEnd, 1);
     EXPECT_EQ(c.t.p().entry.CallField.Str(), "UA9");

@@ -33,6 +33,27 @@ TEST(OutboardPort, OfferedAfterNoneAndShownOnLeaving) {
     for (int row = 15; row <= 21; ++row) EXPECT_EQ(t.Text(5, row, 20), std::string(20, ' '));
 }
 
+// A line port kept in KELP.ini from before the keyer was named: the screen starts on the keyer;
+// NONE stays NONE, and without a named keyer the line port stays.
+TEST(OutboardPort, TheScreenStartsOnTheNamedKeyerOverALinePortFromBefore) {
+    struct Case {
+        bool named;
+        std::uint8_t stored, start;
+    };
+    for (const Case& c :
+         {Case{true, 1, 8}, Case{true, 6, 8}, Case{true, 7, 7}, Case{false, 1, 1}}) {
+        TestProgram t;
+        platform::fake::RecordingCwDevice device{t.fake.clock};
+        device.name = "cwdaemon";
+        if (c.named) t.p().platform.cw = &device;
+        t.p().setupScreens.SetupStep = 8;
+        t.p().setup.CwPort = c.stored;
+        t.keys().Key(keys::kEnter);
+        ExpectStep(t, Returned(t, setup::CwPortScreen), 9, "enter");
+        EXPECT_EQ(t.p().setup.CwPort, c.start) << c.named << " " << int{c.stored};
+    }
+}
+
 TEST(OutboardPort, KelpIniPortEightIsReadOnlyWhileAKeyerIsNamed) {
     for (const bool named : {false, true}) {
         TestProgram t;

@@ -105,6 +105,8 @@ class RecordingSpeaker : public Speaker {
     };
     void ToneOn(int hz) override { events.push_back({clock_.MonotonicUs(), hz}); }
     void ToneOff() override { events.push_back({clock_.MonotonicUs(), 0}); }
+    bool Sounds() const override { return sounds; }
+    bool sounds = true;  // false: a machine whose speaker cannot sound
     std::vector<Event> events;
 
   private:

@@ -20,6 +20,7 @@ class LinuxSpeaker : public Speaker {
 
     // What sounds: "input device /dev/input/...", "console ...", or "none".
     const std::string& Description() const { return description_; }
+    bool Sounds() const override { return kind_ != Kind::kNone; }
 
   private:
     enum class Kind { kNone, kInput, kConsole };
