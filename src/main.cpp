@@ -24,6 +24,7 @@
 #include "platform/linux/signals.h"
 #include "platform/linux/speaker.h"
 #include "platform/linux/terminal.h"
+#include "platform/linux/udp_broadcast.h"
 #include "platform/posix_files.h"
 #include "platform/tone_output.h"
 #include "ui/program.h"
@@ -82,12 +83,17 @@ struct LinuxPlatform {
     // chooses it as the CW port. Destroying it releases it (a Winkeyer gets host close).
     std::unique_ptr<kelp::platform::CwDevice> outboard = lp::MakeCwDevice(options, clock, rig);
     lp::KeyingThread keying{clock, port, tones};
+    // The broadcasts' queue; its thread starts only when [broadcast] names destinations.
+    lp::UdpBroadcast broadcast;
     bool soundCard = false;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, tones,          port,
-                files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
-                &keying};
+        kelp::platform::Platform view{
+            screen, keyboard, clock, tones,          port,
+            files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
+            &keying};
+        if (!options.broadcast.destinations.empty()) view.broadcast = &broadcast;
+        return view;
     }
 };
 

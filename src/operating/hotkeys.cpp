@@ -9,8 +9,10 @@
 #include "log/editor.h"
 #include "log/log_behind.h"
 #include "log/undelete.h"
+#include "operating/broadcasts.h"
 #include "operating/clock.h"
 #include "operating/help.h"
+#include "operating/log_followers.h"
 #include "operating/quit.h"
 #include "operating/rig_follow.h"
 #include "scoring/analysis.h"
@@ -358,6 +360,7 @@ void Dispatch(Program& p, const KeyRow (&table)[N], std::uint8_t code) {
 
 void HandleKey(Program& p) {
     auto& c = p.console;
+    FollowLog(p);
     if (p.setup.LoggingMode == kOperating) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
@@ -366,6 +369,8 @@ void HandleKey(Program& p) {
         // that ends the cycle (Y to the NEW PERIOD question) ends it before the next key is
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
+            FollowLog(p);
+            BroadcastRadio(p);
             if (RigTick(p)) return;
             log::RetryEachSecond(p);
             ClockTick(p);

@@ -6,6 +6,7 @@
 #include "log/editor.h"
 #include "log/logging.h"
 #include "log/open_log.h"
+#include "operating/broadcasts.h"
 #include "operating/clock.h"
 #include "operating/hotkeys.h"
 #include "operating/key_table.h"
@@ -142,6 +143,7 @@ void InitialiseProgram(Program& p) {
     scoring::LoadStations(p);
     setup::ShowOptionProblems(p);
     StartRig(p);
+    StartBroadcasts(p);
     scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);

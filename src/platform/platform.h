@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/broadcast.h"
 #include "platform/cw_device.h"
 #include "platform/rig.h"
 #include "platform/text_screen.h"
@@ -178,6 +179,8 @@ struct Platform {
     // Optional services: null when there is none (no sound card; edges applied in place).
     Audio* audio = nullptr;
     EdgeKeying* keying = nullptr;
+    // The datagrams to the station's other programs; none without [broadcast] destinations.
+    Broadcast* broadcast = nullptr;
 };
 
 }  // namespace kelp::platform

@@ -8,6 +8,7 @@
 #include "link/options.h"
 #include "platform/bounded_text.h"
 #include "platform/platform.h"
+#include "ui/broadcast_state.h"
 #include "ui/console_state.h"
 #include "ui/keyer_state.h"
 #include "ui/log_state.h"
@@ -45,6 +46,7 @@ struct Program {
     LogState log;
     KeyerState keyer;
     SetupState setupScreens;
+    BroadcastState broadcasts;
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/edge_schedule.h"
+#include "platform/fake/fake_broadcast.h"
 #include "platform/fake/fake_rig.h"
 #include "platform/key_codes.h"
 #include "platform/platform.h"
@@ -283,6 +284,9 @@ class FakePlatform {
     // The test radio. View() leaves the program without one (no rig); a test that wants it
     // attaches it: `program.platform.rig = &fake.rig`.
     FakeRig rig{clock};
+    // The test broadcasts, left out by View() as the radio is: a test attaches them with
+    // `program.platform.broadcast = &fake.broadcast`.
+    FakeBroadcast broadcast{clock};
 
   private:
     std::string folder_;
