@@ -145,7 +145,7 @@ Setter Destinations() {
             }
             if (word.empty()) continue;
             if (!ValidDestination(word)) {
-                expected = "host:port, one or more (\"" + word + "\" is not)";
+                expected = "host:port, not " + word;
                 return false;
             }
             list.push_back(std::move(word));
