@@ -27,6 +27,7 @@
 #include "platform/linux/speaker.h"
 #include "platform/linux/station_server.h"
 #include "platform/linux/terminal.h"
+#include "platform/linux/udp_broadcast.h"
 #include "platform/posix_files.h"
 #include "platform/tone_output.h"
 #include "ui/program.h"
@@ -90,6 +91,8 @@ struct LinuxPlatform {
     lp::KeyingThread keying{clock, port, tones};
     // Started by the program only when Options.ini names a cluster node.
     lp::ClusterSocket cluster;
+    // The broadcasts' queue; its thread starts only when [broadcast] names destinations.
+    lp::UdpBroadcast broadcast;
     bool soundCard = false;
     // The station's shared log, with a [station] section: started by the program, which knows
     // the station's call.
@@ -97,19 +100,21 @@ struct LinuxPlatform {
 
     kelp::platform::Platform View() {
         const bool shared = options.station.enabled && !options.station.servers.empty();
-        return {screen,
-                keyboard,
-                clock,
-                tones,
-                port,
-                files,
-                memory,
-                &rig,
-                outboard.get(),
-                soundCard ? &audio : nullptr,
-                &keying,
-                &cluster,
-                shared ? &station : nullptr};
+        kelp::platform::Platform view{screen,
+                                      keyboard,
+                                      clock,
+                                      tones,
+                                      port,
+                                      files,
+                                      memory,
+                                      &rig,
+                                      outboard.get(),
+                                      soundCard ? &audio : nullptr,
+                                      &keying,
+                                      &cluster,
+                                      shared ? &station : nullptr};
+        if (!options.broadcast.destinations.empty()) view.broadcast = &broadcast;
+        return view;
     }
 };
 

@@ -99,10 +99,34 @@ void TakeHeaderLine(ExportHeader& h, std::string_view line) {
     }
 }
 
+std::string LinePrefix(std::size_t line) {
+    return "line " + std::to_string(line) + ": ";
+}
+
+// The awards of a scored QSO as texts and as points: the QSO points as written, 10, 50, and
+// 50 for an oblast code.
+void TakeAwards(ExportQso& q, const rules::PointTexts& points) {
+    for (std::size_t i = 0; i < q.points.size(); ++i) q.points[i] = points[i].Str();
+    q.points_sum = PointsOfAwards(points);
+}
+
 constexpr std::string_view kMonths[] = {"JAN.", "FEB.", "MAR.", "APR.", "MAY.", "JUN.",
                                         "JUL.", "AUG.", "SEP.", "OCT.", "NOV.", "DEC."};
 
-// "FEB.02.2002" as "2002-02-02" and its day number; empty when it is no valid date.
+}  // namespace
+
+int PointsOfAwards(const rules::PointTexts& points) {
+    int sum = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::string value = Trimmed(points[i].Str());
+        if (AllDigits(value))
+            sum += Number(value);
+        else if (!value.empty() && i == 3)
+            sum += 50;  // an oblast code
+    }
+    return sum;
+}
+
 std::string IsoDate(std::string_view date, int& dayNumber) {
     if (date.size() < 11 || date[6] != '.') return {};
     const auto month = std::find(std::begin(kMonths), std::end(kMonths), date.substr(0, 4));
@@ -117,26 +141,6 @@ std::string IsoDate(std::string_view date, int& dayNumber) {
     return std::string(year) + "-" + (m < 10 ? "0" : "") + std::to_string(m) + "-" +
            std::string(day);
 }
-
-std::string LinePrefix(std::size_t line) {
-    return "line " + std::to_string(line) + ": ";
-}
-
-// The awards of a scored QSO as texts and as points: the QSO points as written, 10, 50, and
-// 50 for an oblast code.
-void TakeAwards(ExportQso& q, const rules::PointTexts& points) {
-    q.points_sum = 0;
-    for (std::size_t i = 0; i < q.points.size(); ++i) {
-        q.points[i] = points[i].Str();
-        const std::string value = Trimmed(q.points[i]);
-        if (AllDigits(value))
-            q.points_sum += Number(value);
-        else if (!value.empty() && i == 3)
-            q.points_sum += 50;  // an oblast code
-    }
-}
-
-}  // namespace
 
 bool SplitExchange(std::string_view exchange, char& zone, std::string& serial) {
     if (exchange.size() < 2 || exchange.size() > 5 || !AllDigits(exchange)) return false;

@@ -9,6 +9,7 @@
 
 #include "rules/calls.h"
 #include "rules/points_table.h"
+#include "rules/worked.h"
 
 namespace kelp::exports {
 
@@ -68,6 +69,13 @@ struct ExportLog {
 // result is empty.
 ExportLog ReadExportLog(std::string_view logText, std::string_view frequencies,
                         const ScoringTables& tables, std::string& problem);
+
+// The points of a QSO's four awards: the QSO points as written, 10, 50, and 50 for an
+// oblast code.
+int PointsOfAwards(const rules::PointTexts& points);
+
+// "FEB.02.2002" as "2002-02-02" and its day number; empty when it is no valid date.
+std::string IsoDate(std::string_view date, int& dayNumber);
 
 // The own zone 1..7 of a log: the first character of its first sent exchange; 2 without one.
 int OwnZoneOfLog(std::string_view logText);

@@ -164,6 +164,53 @@ Setter Commands() {
     };
 }
 
+}  // namespace
+
+bool ValidDestination(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    std::string_view host = text.substr(0, colon), port = text.substr(colon + 1);
+    int number = 0;
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), number);
+    if (ec != std::errc{} || end != port.data() + port.size() || number < 1 || number > 65535)
+        return false;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        return std::all_of(host.begin(), host.end(), [](unsigned char c) {
+            return std::isxdigit(c) || c == ':' || c == '.';
+        });
+    }
+    if (host.size() > 253 || host.front() == '-' || host.front() == '.') return false;
+    return std::all_of(host.begin(), host.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '.'; });
+}
+
+namespace {
+
+// One or more destinations, separated by blanks or commas; all or none are taken.
+Setter Destinations() {
+    return [](Options& o, const std::string& v, std::string& expected) {
+        std::vector<std::string> list;
+        std::string word;
+        for (std::size_t i = 0; i <= v.size(); ++i) {
+            const char c = i < v.size() ? v[i] : ' ';
+            if (c != ' ' && c != '\t' && c != ',') {
+                word += c;
+                continue;
+            }
+            if (word.empty()) continue;
+            if (!ValidDestination(word)) {
+                expected = "host:port, not " + word;
+                return false;
+            }
+            list.push_back(std::move(word));
+            word.clear();
+        }
+        o.broadcast.destinations = std::move(list);
+        return true;
+    };
+}
+
 struct Key {
     const char* section;
     const char* name;
@@ -212,6 +259,7 @@ const std::vector<Key>& Keys() {
          NumberOf(&O::station, &StationOptions::position, 1, platform::kStationMaxPositions)},
         {"station", "serials", ChoiceOf(&O::station, &StationOptions::serials, kSerialChoices)},
         {"station", "token", Token()},
+        {"broadcast", "destinations", Destinations()},
     };
     return keys;
 }

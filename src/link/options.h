@@ -85,6 +85,13 @@ struct StationOptions {
     std::string token;  // the station's credential: never shown, logged or exported
 };
 
+// The UDP broadcasts to the station's other programs: each destination is "host:port" (a
+// numeric address or a name, resolved by the sender, never on the key path). None: nothing is
+// sent and nothing of it runs.
+struct BroadcastOptions {
+    std::vector<std::string> destinations;
+};
+
 struct Options {
     bool present = false;  // whether Options.ini was there
     ExportOptions exports;
@@ -95,6 +102,7 @@ struct Options {
     CallsOptions calls;
     ClusterOptions cluster;
     StationOptions station;
+    BroadcastOptions broadcast;
     // One text per problem found, "Options.ini line 4: [rig] poll_ms: a number 50..10000".
     std::vector<std::string> problems;
 };
@@ -104,6 +112,9 @@ Options ParseOptions(std::string_view text, std::string_view fileName = kOptions
 
 // Whether `server` is "nats://host:port" with a port 1..65535.
 bool ValidStationServer(std::string_view server);
+// Whether `text` is one destination "host:port": a port 1..65535 and a host that is a numeric
+// IPv4 address, a bracketed IPv6 address or a host name (letters, digits, "-" and ".").
+bool ValidDestination(std::string_view text);
 
 // Reads Options.ini from the working directory; a missing or unreadable file gives the defaults
 // (an unreadable one is named in `problems`).

@@ -9,10 +9,12 @@
 #include "log/editor.h"
 #include "log/log_behind.h"
 #include "log/undelete.h"
+#include "operating/broadcasts.h"
 #include "operating/clock.h"
 #include "operating/cluster_follow.h"
 #include "operating/cluster_keys.h"
 #include "operating/help.h"
+#include "operating/log_followers.h"
 #include "operating/quit.h"
 #include "operating/rig_follow.h"
 #include "scoring/analysis.h"
@@ -363,6 +365,7 @@ void Dispatch(Program& p, const KeyRow (&table)[N], std::uint8_t code) {
 
 void HandleKey(Program& p) {
     auto& c = p.console;
+    FollowLog(p);
     if (p.setup.LoggingMode == kOperating) {
         c.EntryChanged = 0;
         if (Cw(p)) keyer::ProcessPendingMessages(p);
@@ -371,6 +374,8 @@ void HandleKey(Program& p) {
         // that ends the cycle (Y to the NEW PERIOD question) ends it before the next key is
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
+            FollowLog(p);
+            BroadcastRadio(p);
             if (RigTick(p)) return;
             // A key that is waiting goes first: the cluster's lines wait for the next pause.
             if (!p.keyboard().KeyWaiting()) ClusterTick(p);

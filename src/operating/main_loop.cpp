@@ -6,6 +6,7 @@
 #include "log/editor.h"
 #include "log/logging.h"
 #include "log/open_log.h"
+#include "operating/broadcasts.h"
 #include "operating/clock.h"
 #include "operating/cluster_follow.h"
 #include "operating/hotkeys.h"
@@ -143,6 +144,7 @@ void InitialiseProgram(Program& p) {
     scoring::LoadStations(p);
     setup::ShowOptionProblems(p);
     StartRig(p);
+    StartBroadcasts(p);
     scoring::LoadScpCalls(p);
     RunSetup(p);
     DrawStatusLine(p);

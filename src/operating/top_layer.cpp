@@ -1,5 +1,6 @@
 #include "operating/top_layer.h"
 
+#include "operating/broadcasts.h"
 #include "operating/clock.h"
 #include "operating/help.h"
 #include "operating/quit.h"
@@ -11,7 +12,11 @@ namespace {
 
 class Services final : public ui::TopLayer {
   public:
-    void ClockTick(Program& p) const override { operating::ClockTick(p); }
+    // The radio packet keeps its pace while CW goes out.
+    void ClockTick(Program& p) const override {
+        operating::ClockTick(p);
+        BroadcastRadio(p);
+    }
     void ToggleHelp(Program& p) const override { operating::ToggleHelp(p); }
     void PageHelp(Program& p, bool down) const override { operating::PageHelp(p, down); }
     void ConfirmQuit(Program& p) const override { operating::ConfirmQuit(p); }

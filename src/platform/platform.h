@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/broadcast.h"
 #include "platform/cluster.h"
 #include "platform/cw_device.h"
 #include "platform/rig.h"
@@ -186,6 +187,8 @@ struct Platform {
     ClusterLink* cluster = nullptr;  // the DX cluster node; none without a [cluster] section
     // The multi-operator station's shared log; none without a [station] section.
     Station* station = nullptr;
+    // The datagrams to the station's other programs; none without [broadcast] destinations.
+    Broadcast* broadcast = nullptr;
 };
 
 }  // namespace kelp::platform

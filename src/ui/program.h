@@ -8,6 +8,7 @@
 #include "link/options.h"
 #include "platform/bounded_text.h"
 #include "platform/platform.h"
+#include "ui/broadcast_state.h"
 #include "ui/cluster_state.h"
 #include "ui/console_state.h"
 #include "ui/keyer_state.h"
@@ -47,6 +48,7 @@ struct Program {
     KeyerState keyer;
     SetupState setupScreens;
     ClusterState cluster;
+    BroadcastState broadcasts;
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;

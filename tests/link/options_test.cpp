@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kelp::link {
 namespace {
 
@@ -162,6 +165,41 @@ TEST(OptionsTest, AnUnknownSectionIsNamedOnceAtItsOwnLine) {
                   "Options.ini line 4: unknown section [radio]: its keys are ignored",
                   "Options.ini line 6: [keyer] weight: a number 10..90",
                   "Options.ini line 9: unknown section [zz]: its keys are ignored"}));
+}
+
+TEST(OptionsTest, BroadcastDestinations) {
+    const struct {
+        const char* value;
+        std::vector<std::string> destinations;  // empty: a problem, the default (none) kept
+    } cases[] = {
+        {"127.0.0.1:12060", {"127.0.0.1:12060"}},
+        {"127.0.0.1:12060 192.168.1.255:12060", {"127.0.0.1:12060", "192.168.1.255:12060"}},
+        {"dash-board.local:12060, [::1]:12061", {"dash-board.local:12060", "[::1]:12061"}},
+        {"127.0.0.1", {}},
+        {"127.0.0.1:0", {}},
+        {"127.0.0.1:65536", {}},
+        {"127.0.0.1:12060x", {}},
+        {":12060", {}},
+        {"127.0.0.1:12060 -oops:1", {}},
+        {"host/../x:12060", {}},
+        {"[::1;]:12060", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Options o = ParseOptions(std::string("[broadcast]\r\ndestinations = ") + c.value + "\r\n");
+        EXPECT_EQ(o.broadcast.destinations, c.destinations);
+        if (c.destinations.empty()) {
+            ASSERT_EQ(o.problems.size(), 1u);
+            EXPECT_EQ(
+                o.problems[0].rfind("Options.ini line 2: [broadcast] destinations: host:port", 0),
+                0u)
+                << o.problems[0];
+        } else {
+            EXPECT_TRUE(o.problems.empty()) << o.problems.front();
+        }
+    }
+    EXPECT_TRUE(ParseOptions("[broadcast]\r\n").broadcast.destinations.empty());
+    EXPECT_TRUE(ParseOptions("[broadcast]\r\n").problems.empty());
 }
 
 }  // namespace

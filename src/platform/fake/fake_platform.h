@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/edge_schedule.h"
+#include "platform/fake/fake_broadcast.h"
 #include "platform/fake/fake_cluster.h"
 #include "platform/fake/fake_rig.h"
 #include "platform/key_codes.h"
@@ -288,6 +289,9 @@ class FakePlatform {
     FakeRig rig{clock};
     // The test cluster node, attached the same way: `program.platform.cluster = &fake.cluster`.
     FakeCluster cluster{clock};
+    // The test broadcasts, left out by View() as the radio is: a test attaches them with
+    // `program.platform.broadcast = &fake.broadcast`.
+    FakeBroadcast broadcast{clock};
 
   private:
     std::string folder_;

@@ -61,7 +61,7 @@ UdpLink::~UdpLink() {
     Close();
 }
 
-bool UdpLink::Open(const std::string& address, std::string& error) {
+bool UdpLink::Open(const std::string& address, std::string& error, bool broadcast) {
     Close();
     std::string host, port;
     if (!SplitAddress(address, host, port)) {
@@ -84,6 +84,8 @@ bool UdpLink::Open(const std::string& address, std::string& error) {
             lastError = errno;
             continue;
         }
+        const int on = 1;
+        if (broadcast) ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
         if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
             lastError = errno;
             ::close(fd);

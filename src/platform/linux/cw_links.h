@@ -14,8 +14,9 @@ class UdpLink : public ByteLink {
     UdpLink(const UdpLink&) = delete;
     UdpLink& operator=(const UdpLink&) = delete;
 
-    // `address` is host:port (a numeric address or a name the resolver knows).
-    bool Open(const std::string& address, std::string& error);
+    // `address` is host:port (a numeric address or a name the resolver knows). `broadcast`
+    // lets the address be a broadcast address (x.x.x.255) too.
+    bool Open(const std::string& address, std::string& error, bool broadcast = false);
     int Write(std::string_view bytes) override;
     int Read(std::string& bytes) override;
     void Close();

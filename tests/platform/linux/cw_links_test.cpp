@@ -12,21 +12,10 @@
 
 #include <cerrno>
 
+#include "platform/linux/loopback.h"
+
 namespace kelp::platform::linux_platform {
 namespace {
-
-// A UDP socket on a free loopback port; its port number.
-int BindLoopback(int& port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    socklen_t size = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
-    port = ntohs(a.sin_port);
-    return fd;
-}
 
 TEST(CwLinksTest, AddressesSplitIntoHostAndPort) {
     struct Case {
