@@ -379,6 +379,7 @@ void HandleKey(Program& p) {
             if (RigTick(p)) return;
             // A key that is waiting goes first: the cluster's lines wait for the next pause.
             if (!p.keyboard().KeyWaiting()) ClusterTick(p);
+            FollowSpots(p);
             log::RetryEachSecond(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;

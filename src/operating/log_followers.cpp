@@ -14,4 +14,24 @@ void FollowLog(Program& p) {
     for (const ui::LogChange& change : changes) BroadcastLogChange(p, change);
 }
 
+void FollowSpots(Program& p) {
+    // Without a taker the queue keeps the latest spots, bounded.
+    if (!p.broadcasts.Active) return;
+    auto& received = p.cluster.Received;
+    while (!received.empty()) {
+        const link::Spot spot = std::move(received.front());
+        received.pop_front();
+        SpotReport report;
+        report.call = spot.call;
+        report.frequencyHz = spot.hz;
+        report.spotter = spot.spotter;
+        report.comment = spot.comment;
+        if (spot.minuteOfDay >= 0) {
+            report.hour = spot.minuteOfDay / 60;
+            report.minute = spot.minuteOfDay % 60;
+        }
+        BroadcastSpot(p, report);
+    }
+}
+
 }  // namespace kelp::operating

@@ -276,3 +276,28 @@ TEST(ClusterScenarioTest, WithoutAClusterSectionTheKeysDoNothingAndTheHelpHasThr
 
 }  // namespace
 }  // namespace kelp::testing
+
+namespace kelp::testing {
+namespace {
+
+// With broadcast destinations each spot the node sends goes out once as a spot packet; the
+// other lines do not.
+TEST(ClusterScenarioTest, EachSpotReceivedIsBroadcastOnce) {
+    ClusterScenario s(std::string(kClusterOptions) +
+                      "[broadcast]\r\ndestinations = 127.0.0.1:12060\r\n");
+    s.t.p().platform.broadcast = &s.t.fake.broadcast;
+    s.node.Receive(1'000, kSpots);
+    s.RunUntil(25'000);
+    std::vector<std::string> calls;
+    for (const auto& packet : s.t.fake.broadcast.packets) {
+        const std::string& xml = packet.payload;
+        if (xml.find("<spot>") == std::string::npos) continue;
+        const std::size_t at = xml.find("<dxcall>") + 8;
+        calls.push_back(xml.substr(at, xml.find("</dxcall>") - at));
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"UA9AX", "RK3AA", "DL5XYZ", "UA3BB"}));
+    EXPECT_TRUE(s.t.p().cluster.Received.empty());
+}
+
+}  // namespace
+}  // namespace kelp::testing
