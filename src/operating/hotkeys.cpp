@@ -11,8 +11,10 @@
 #include "log/undelete.h"
 #include "operating/clock.h"
 #include "operating/help.h"
+#include "operating/log_followers.h"
 #include "operating/quit.h"
 #include "operating/rig_follow.h"
+#include "operating/station_follow.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
@@ -368,6 +370,8 @@ void HandleKey(Program& p) {
         do {
             if (RigTick(p)) return;
             log::RetryEachSecond(p);
+            FollowLog(p);
+            StationTick(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));
@@ -378,6 +382,8 @@ void HandleKey(Program& p) {
         c.StopSending = 0;
         while ((p.log.Behind > 0 || p.log.WholeLogDue) && !p.keyboard().WaitForKey(40))
             log::RetryEachSecond(p);
+        FollowLog(p);
+        StationTick(p);
         PlaceCursor(p);
     }
     Key key = ReadKey(p);

@@ -11,6 +11,7 @@
 #include "operating/key_table.h"
 #include "operating/main_screen.h"
 #include "operating/rig_follow.h"
+#include "operating/station_follow.h"
 #include "operating/top_layer.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
@@ -143,7 +144,9 @@ void InitialiseProgram(Program& p) {
     setup::ShowOptionProblems(p);
     StartRig(p);
     scoring::LoadScpCalls(p);
+    PrepareStation(p);
     RunSetup(p);
+    StartStation(p);
     DrawStatusLine(p);
     keyer::ShowOutboardNote(p);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "rules/bands.h"
@@ -40,6 +42,7 @@ constexpr int kMessageRow = 21, kMessageLeft = 43, kMessageRight = 53;
 constexpr int kCallLeft = 20, kCallRight = 30;
 constexpr int kCheckBottom = 18;
 constexpr std::string_view kHeading = " Mc  MD  UT   Sent  Rcvd";
+constexpr std::string_view kStationHeading = "P Mc  MD  UT   Sent  Rcvd";
 
 using namespace ui::colour;  // NOLINT: the colour names
 
@@ -182,20 +185,32 @@ void ShowDupeInfo(Program& p) {
 void CheckCall(Program& p) {
     auto& s = p.screen();
     const std::string key = PaddedTo(p.entry.CallField.View(), 8);
+    // At a station the QSOs of every position, in the merged log's order, each behind the
+    // number of its position; the exchanges lose their last (blank) cell to make room.
+    const bool station = p.station.Active;
+    std::vector<std::pair<char, const std::string*>> qsos;
+    if (station) {
+        for (const ui::StationScoredQso& q : p.station.Scored)
+            if (!q.key.empty()) qsos.emplace_back(q.key.front(), &q.record);
+    } else {
+        for (const std::string& record : p.log.QsoList) qsos.emplace_back(' ', &record);
+    }
     bool first = true;
-    for (const std::string& record : p.log.QsoList) {
+    for (const auto& [position, qso] : qsos) {
+        const std::string& record = *qso;
         if (Slice(record, kRecordCall, 8) != key) continue;
         if (first) {
             ui::ScreenBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom,
                           kBlue, kLightGrey);
-            s.Write(kHeading);
+            s.Write(station ? kStationHeading : kHeading);
             s.Write("\r\n");
             first = false;
         }
+        if (station) s.Write(std::string(1, position));
         s.Write(" ");
         s.Write(Slice(record, kRecordTime, kRecordTimeLength));
         s.Write(" ");
-        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength));
+        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength - (station ? 1 : 0)));
         s.Write("\r\n");
     }
     s.TextBackground(kLightGrey);

@@ -14,6 +14,7 @@
 #include "ui/rig_state.h"
 #include "ui/scoring_state.h"
 #include "ui/setup_state.h"
+#include "ui/station_state.h"
 #include "ui/top_layer.h"
 
 namespace kelp::ui {
@@ -45,6 +46,7 @@ struct Program {
     LogState log;
     KeyerState keyer;
     SetupState setupScreens;
+    StationState station;  // the multi-operator station
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;
