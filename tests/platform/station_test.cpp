@@ -60,6 +60,11 @@ TEST(StationQueueTest, PublishesWaitInOrderUntilAcknowledged) {
     q.Acked("1-1");
     EXPECT_EQ(q.NextPublish()->id, "1-2");
     EXPECT_EQ(q.TakeAcked(), std::vector<std::string>{"1-1"});
+    // Too large for the engine: never sent, so it holds up nothing, and named.
+    q.Publish("1-3", std::string(kStationMaxPayload + 1, 'x'));
+    q.Publish("1-4", std::string(kStationMaxPayload, 'x'));
+    EXPECT_EQ(q.Status(0).unacked, 2u);
+    EXPECT_NE(q.Status(0).problem.find("1-3"), std::string::npos);
 }
 
 TEST(StationQueueTest, AClaimIsWonWhenTheKeyHoldsItsValue) {
