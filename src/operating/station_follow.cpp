@@ -5,6 +5,7 @@
 
 #include "log/station_events.h"
 #include "scoring/station_score.h"
+#include "scoring/worked.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
 
@@ -173,9 +174,10 @@ void StationTick(Program& p) {
         st.CompareDue = false;
         log::PublishWhatStreamLacks(p);
     }
+    // A call being typed may have become a dupe (or no longer be one) by another position's QSO.
     if (st.ScoreDue) {
         st.ScoreDue = false;
-        scoring::ScoreStation(p);
+        if (scoring::ScoreStation(p) && p.entry.ActiveField == 1) scoring::ShowDupeInfo(p);
     }
     st.SeenPositions |= status.positions;
     for (int position = 1; position <= platform::kStationMaxPositions; ++position)

@@ -70,14 +70,21 @@ void ShowDupe(Program& p, std::string_view key) {
     s.Write("\r\n");
     s.TextColor(kWhite);
     const std::string band = PaddedTo(rules::BandName(p.setup.Band), kRecordBandLength);
-    const auto& list = p.log.QsoList;
+    // At a station the previous QSO may be another position's: the merged log is looked at.
+    std::vector<const std::string*> list;
+    if (p.station.Active) {
+        for (const ui::StationScoredQso& q : p.station.Scored) list.push_back(&q.record);
+    } else {
+        for (const std::string& record : p.log.QsoList) list.push_back(&record);
+    }
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (Slice(*it, kRecordCall, kCallLength) != key) continue;
-        if (Slice(*it, kRecordBand, kRecordBandLength) != band) continue;
+        const std::string& record = **it;
+        if (Slice(record, kRecordCall, kCallLength) != key) continue;
+        if (Slice(record, kRecordBand, kRecordBandLength) != band) continue;
         s.Write(" ");
-        s.Write(Slice(*it, kRecordTime, kRecordTimeLength));
+        s.Write(Slice(record, kRecordTime, kRecordTimeLength));
         s.Write(" ");
-        s.Write(Slice(*it, kRecordExchanges, kRecordExchangesLength));
+        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength));
         break;
     }
     s.Window(kMessageLeft, kMessageRow, kMessageRight, kMessageRow);

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_station.h"
 #include "rules/log_score.h"
 #include "rules/qso_line.h"
+#include "scoring/station_score.h"
 #include "scoring/worked.h"
 
 namespace kelp::testing {
@@ -128,6 +129,18 @@ TEST_F(Station, AQsoAtOnePositionIsADupeAtTheOtherAndBothShowTheStationsTotals) 
     // The band table shows the station's QSOs.
     EXPECT_NE(At(1).t.Row(14).find("3"), std::string::npos) << At(1).t.Dump();
     ExpectNumbersNeverReused();
+}
+
+TEST_F(Station, ACallBeingTypedBecomesADupeWhenAnotherPositionLogsIt) {
+    At(2).p().entry.CallField = "RA3DA";
+    At(2).p().entry.ActiveField = 1;
+    scoring::ShowDupeInfo(At(2).p());
+    EXPECT_EQ(At(2).t.Text(43, 21, 6), "      ");
+    At(1).LogLive("RA3DA", "3005");
+    Run(100);
+    EXPECT_EQ(At(2).t.Text(43, 21, 6), " DUPE ") << At(2).t.Dump();
+    // The previous QSO under the heading is position 1's.
+    EXPECT_EQ(At(2).t.Text(55, 20, 25), " 14  CW 12:00 2001  3005 ");
 }
 
 TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {
