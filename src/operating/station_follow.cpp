@@ -37,7 +37,7 @@ void NameRefused(Program& p, const std::string& id, const std::string& reason) {
     if (std::find(st.Refused.begin(), st.Refused.end(), id) != st.Refused.end()) return;
     st.Refused.push_back(id);
     ui::ScreenBox(p, kNoteLeft, kNoteRow, kNoteRight, kNoteRow, kRed, kWhite);
-    const std::string text = " NET: " + id.substr(0, 8) + " " + reason;
+    const std::string text = " NET: " + (id == "engine" ? "" : id.substr(0, 8) + " ") + reason;
     p.screen().Write(text.substr(0, kNoteRight - kNoteLeft));  // a full row would scroll
     ui::RestingColours(p);
     ui::PlaceCursor(p);
@@ -167,6 +167,10 @@ void StationTick(Program& p) {
         st.QuietSinceMs = now;
     }
     st.WasUp = up;
+    // An engine that turns this position away (a wrong token, another station's log) is named
+    // once, in the engine's words (which never hold the token).
+    if (status.link == platform::StationStatus::Link::Refused)
+        NameRefused(p, "engine", status.problem);
     const std::int64_t quiet = now - st.QuietSinceMs;
     if (st.CompareDue && up && quiet >= kQuietMs &&
         (st.InFlight.empty() || quiet >= kInFlightGiveUpMs)) {

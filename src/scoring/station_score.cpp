@@ -66,6 +66,12 @@ bool ScoreAppended(Program& p) {
     return true;
 }
 
+std::string TrimmedCall(std::string_view record) {
+    std::string call(rules::FieldsOfRecord(record).call);
+    call.erase(call.find_last_not_of(' ') + 1);
+    return call;
+}
+
 void Redraw(Program& p) {
     ShowBandTable(p);
     ShowRfZones(p);
@@ -138,6 +144,8 @@ bool ScoreStation(Program& p) {
                      view[i].record);
     }
     scored = std::move(view);
+    station.OwnCalls.clear();
+    for (const std::string& record : p.log.QsoList) station.OwnCalls.insert(TrimmedCall(record));
     Redraw(p);
     return true;
 }
@@ -146,6 +154,7 @@ void NoteOwnQsoScored(Program& p, const std::string& id, const std::string& reco
     auto& station = p.station;
     station.Scored.push_back({rules::QsoKey(station.Position, id), record});
     ++station.OwnWaiting;
+    station.OwnCalls.insert(TrimmedCall(record));
     station.ScoreDue = true;
 }
 

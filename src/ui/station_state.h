@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rules/station_fold.h"
@@ -43,8 +44,11 @@ struct StationState {
     // scored on their own, without looking at the rest.
     std::size_t FoldScored = 0;
     std::size_t OwnWaiting = 0;
-    std::uint64_t FullRescores = 0;  // how often the whole log was scored again
-    bool ScoreDue = true;            // the merged log may have changed since it was scored
+    std::uint64_t FullRescores = 0;
+    // The calls of this position's own log (trimmed), so the partial check can tell the calls
+    // worked only at other positions.
+    std::unordered_set<std::string> OwnCalls;  // how often the whole log was scored again
+    bool ScoreDue = true;  // the merged log may have changed since it was scored
     // The ids of the refused events, each named once.
     std::vector<std::string> Refused;
     std::uint8_t SeenPositions = 0;  // bit p-1: position p was ever heard or in the stream

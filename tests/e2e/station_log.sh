@@ -49,6 +49,18 @@ _log() {  # POSITION CALL SERIAL (behind the zone digit that Space fills in)
 # The band table's total row: QSOs and the four point totals.
 _totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
 
+_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
+# Every position shows COUNT QSOs in the band table's sum, and the same totals.
+_all_show() {
+    local n t1
+    for n in "${positions[@]}"; do
+        _at "$n"
+        e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
+    done
+    t1=$(_totals 1)
+    for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
+}
+
 _log 1 RK3AA 015
 _at 2
 e2e_type "rk3aa"
@@ -66,12 +78,7 @@ e2e_wait_exit
 _start 3
 e2e_setup_first_start UA3DX
 e2e_wait_row 1 "NET 3/3"
-for n in "${positions[@]}"; do
-    _at "$n"
-    e2e_wait_for "three QSOs at position $n" _e2e_row_has 11 "  3  "
-done
-t1=$(_totals 1)
-for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
+_all_show 3
 grep -c 'RA1AA' "$(_folder 3)/UA3DX.log" | grep -qx 1 || e2e_fail "position 3's log: $(cat "$(_folder 3)/UA3DX.log")"
 
 # The engine stopped and started again while the positions log: NET? meanwhile, then all
@@ -81,10 +88,5 @@ _at 1
 e2e_wait_row 1 "NET?"
 _log 1 RA9AA 001
 station_run 1 && station_wait_ready 1 || e2e_fail "the engine did not come back"
-for n in "${positions[@]}"; do
-    _at "$n"
-    e2e_wait_for "four QSOs at position $n" _e2e_row_has 11 "  4  "
-done
-t1=$(_totals 1)
-for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
+_all_show 4
 echo "PASS"

@@ -19,6 +19,7 @@
 #include "platform/fake/fake_station.h"
 #include "rules/log_score.h"
 #include "rules/qso_line.h"
+#include "scoring/partial_check.h"
 #include "scoring/station_score.h"
 #include "scoring/worked.h"
 
@@ -141,6 +142,33 @@ TEST_F(Station, ACallBeingTypedBecomesADupeWhenAnotherPositionLogsIt) {
     EXPECT_EQ(At(2).t.Text(43, 21, 6), " DUPE ") << At(2).t.Dump();
     // The previous QSO under the heading is position 1's.
     EXPECT_EQ(At(2).t.Text(55, 20, 25), " 14  CW 12:00 2001  3005 ");
+}
+
+TEST_F(Station, ThePartialCheckShowsCallsWorkedOnlyElsewhereInTheirOwnColour) {
+    At(1).LogLive("RA3DA", "3005");
+    At(1).p().setup.Band = 5;
+    At(1).LogLive("RA3DB", "3005");
+    Run();
+    At(2).p().setup.Band = 5;
+    At(2).LogLive("RA3DC", "3005");
+    Run();
+    At(1).p().setup.Band = 6;
+    const struct {
+        int at;
+        const char* call;
+        std::uint8_t colour;
+    } cases[] = {{2, "RA3DA", ui::colour::kLightMagenta},  // position 1's, on another band
+                 {2, "RA3DB", ui::colour::kLightRed},      // a dupe is a dupe
+                 {2, "RA3DC", ui::colour::kLightRed},
+                 {1, "RA3DA", ui::colour::kLightGreen},  // its own, on another band
+                 {1, "RA3DC", ui::colour::kLightMagenta}};
+    for (const auto& c : cases) {
+        const auto listed = scoring::PartialCheckList(At(c.at).p(), "RA3D", 10);
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&](const auto& l) { return l.call == Pad(c.call, 10); });
+        ASSERT_NE(found, listed.end()) << c.call;
+        EXPECT_EQ(found->colour, c.colour) << c.at << " " << c.call;
+    }
 }
 
 TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {
@@ -277,6 +305,14 @@ TEST_F(Station, TheMarkCountsThePositionsAndMissesOneAfterFifteenSeconds) {
     engine.SetDown(true, At(1).p().clock().MonotonicMs());
     Run(200);
     EXPECT_EQ(At(1).Mark(), "NET?   ");
+}
+
+TEST_F(Station, AnEngineThatRefusesThePositionIsNamedOnce) {
+    engine.token = "another";
+    Run(200);
+    EXPECT_EQ(At(1).Mark(), "NET?   ");
+    EXPECT_EQ(At(1).t.Text(55, 21, 25), " NET: the station's engin");
+    EXPECT_EQ(At(1).p().station.Refused, std::vector<std::string>{"engine"});
 }
 
 TEST(StationOff, WithoutTheSectionNothingFollowsTheLog) {
