@@ -237,6 +237,26 @@ TEST_F(StationEngineTest, AClusterGoesOnWithOneServerKilled) {
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 90u);
 }
 
+TEST_F(StationEngineTest, AClusterWithTwoServersLostIsDownUntilOneComesBack) {
+    Servers(3);
+    Position& one = Join(1);
+    Position& two = Join(2);
+    PublishRange(one, 1, 1, 5);
+    ASSERT_TRUE(WaitFor([&] { return two.Has(5); }, 30));
+    Ctl(dir_, "kill 2");
+    Ctl(dir_, "kill 3");
+    PublishRange(one, 1, 6, 10);
+    ASSERT_TRUE(WaitFor([&] { return one.link->Status().link == Link::Down; }, 40));
+    one.Take();
+    EXPECT_LT(one.acked.size(), 10u);
+    Ctl(dir_, "run 2");
+    ASSERT_TRUE(WaitFor([&] { return one.Has(10) && two.Has(10) && one.acked.size() == 10; }, 60))
+        << one.events.size() << " " << two.events.size();
+    EXPECT_EQ(Ids(one), Range(1, 1, 10));
+    EXPECT_EQ(Ids(two), Range(1, 1, 10));
+    EXPECT_TRUE(WaitFor([&] { return one.link->Status().link == Link::Up; }, 10));
+}
+
 TEST_F(StationEngineTest, AWrongTokenOrAnotherStationsEngineIsRefused) {
     Servers(1);
     Position& own = Join(1);

@@ -15,8 +15,13 @@ using Link = StationStatus::Link;
 
 // Events and claims sent in one round before the stream is read again.
 constexpr int kSendsPerRound = 32;
-// How long a round waits for the stream when there is nothing to send.
-constexpr int kIdleWaitMs = 20;
+// How long a round waits for the stream when there is nothing to send: an event published
+// meanwhile waits this long at most before it goes out.
+constexpr int kIdleWaitMs = 5;
+// How often the presence beats that arrived are taken.
+constexpr int kHeardEveryMs = 500;
+// Requests without an answer, in a row, that make a connected link Down.
+constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
 constexpr int kRefusedRetryMs = 10000;
 
@@ -133,7 +138,8 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
         return;
     }
     SetLink(Link::Up);
-    std::int64_t beatAt = 0;
+    unanswered_ = 0;
+    std::int64_t beatAt = 0, heardAt = 0;
     bool wasDown = false;
     while (true) {
         {
@@ -172,8 +178,29 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             session.Beat();
             beatAt = now + kStationBeatMs;
         }
+        if (const std::int64_t now = NowMs(); now >= heardAt) {
+            for (const int position : session.TakeHeard()) {
+                std::lock_guard lock(mutex_);
+                queue_.Heard(position, now);
+            }
+            heardAt = now + kHeardEveryMs;
+        }
         if (!Round(session)) return;
     }
+}
+
+// Connected, but no answer to several requests in a row: the servers that hold the stream are
+// down or cannot agree (a cluster with two of its three servers lost).
+void NatsStation::Unanswered() {
+    if (++unanswered_ >= kUnansweredDown) {
+        SetLink(Link::Down, "the station's engine does not answer");
+    }
+}
+
+void NatsStation::Answered() {
+    unanswered_ = 0;
+    std::lock_guard lock(mutex_);
+    if (queue_.Link() != Link::Up || !queue_.Problem().empty()) queue_.SetLink(Link::Up);
 }
 
 bool NatsStation::Round(NatsSession& session) {
@@ -189,12 +216,16 @@ bool NatsStation::Round(NatsSession& session) {
         std::string problem;
         if (!session.Publish(event, problem)) {
             // Sent again in the next round with the same id.
-            if (!problem.empty()) SetLink(Link::Up, problem);
+            if (problem.empty()) {
+                Unanswered();
+            } else {
+                SetLink(Link::Up, problem);
+            }
             break;
         }
+        Answered();
         std::lock_guard lock(mutex_);
         queue_.Acked(event.id);
-        if (!queue_.Problem().empty()) queue_.SetLink(Link::Up);
         busy = true;
     }
     for (int i = 0; i < kSendsPerRound; ++i) {
@@ -206,13 +237,13 @@ bool NatsStation::Round(NatsSession& session) {
             claim = *next;
         }
         std::string holder;
-        if (!session.Claim(claim.key, claim.holder, holder)) break;
+        if (!session.Claim(claim.key, claim.holder, holder)) {
+            Unanswered();
+            break;
+        }
+        Answered();
         std::lock_guard lock(mutex_);
         queue_.Answered(holder);
-    }
-    for (const int position : session.TakeHeard()) {
-        std::lock_guard lock(mutex_);
-        queue_.Heard(position, NowMs());
     }
     StationEvent event;
     int wait = busy ? 1 : kIdleWaitMs;

@@ -43,6 +43,9 @@ class NatsStation : public Station {
     void Serve(NatsSession& session, std::uint64_t streamLast);
     // One round of a connected session: publishes, claims, reading; false to end the session.
     bool Round(NatsSession& session);
+    // A request had no answer / one had an answer.
+    void Unanswered();
+    void Answered();
     // Waits `ms` or until the link stops; false when it stops.
     bool Pause(int ms);
     void SetLink(StationStatus::Link link, std::string problem = {});
@@ -54,6 +57,7 @@ class NatsStation : public Station {
     StationQueue queue_;
     bool stop_ = false;
     bool everUp_ = false;
+    int unanswered_ = 0;  // the worker's own
     std::thread worker_;
 };
 

@@ -71,16 +71,17 @@ std::string FindToken(const std::string& file, std::string& problem) {
         problem = file + ": " + ErrorText(errno);
         return {};
     }
-    unsigned char bytes[24];
+    // 256 random bits, in hexadecimal.
+    unsigned char bytes[32];
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         problem = "no random numbers for a token";
         return {};
     }
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const char kDigits[] = "0123456789abcdef";
     std::string token;
     for (const unsigned char b : bytes) {
-        token += kDigits[b % 62];
-        token += kDigits[(b / 62) % 62];
+        token += kDigits[b >> 4];
+        token += kDigits[b & 15];
     }
     if (const int error = WritePrivate(file, token + "\n", true); error != 0) {
         problem = file + ": " + ErrorText(error);
