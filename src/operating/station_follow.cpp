@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "log/station_events.h"
+#include "rules/qso_line.h"
 #include "scoring/station_score.h"
 #include "scoring/worked.h"
 #include "ui/entry.h"
@@ -59,6 +60,19 @@ void DrawNetMark(Program& p, const std::string& text, bool warning) {
     ui::PlaceCursor(p);
 }
 
+// Another position's new QSO counts in the rate's minute of its own time, when that minute is
+// one of the last ten by the clock (a QSO read again from the stream's start is long past).
+void CountInRate(Program& p, const std::string& record) {
+    if (p.setup.LoggingMode != ui::kOperating) return;
+    constexpr int kDay = 24 * 60, kRateMinutes = 10;
+    const rules::QsoFields f = rules::FieldsOfRecord(record);
+    const int at = rules::HourValue(f.hour) * 60 + rules::HourValue(f.minute);
+    const int now =
+        rules::HourValue(p.time.HourText.View()) * 60 + rules::HourValue(p.time.MinuteText.View());
+    if ((now - at + kDay) % kDay >= kRateMinutes) return;
+    p.scoring.MinuteCounters[static_cast<std::size_t>(at % kRateMinutes + 1)] += 1;
+}
+
 void TakeArrived(Program& p, platform::Station& link) {
     auto& st = p.station;
     const std::vector<platform::StationEvent> arrived = link.TakeArrived();
@@ -72,6 +86,7 @@ void TakeArrived(Program& p, platform::Station& link) {
             scoring::ScoreWholeLogNext(p);
         }
         std::string reason;
+        const std::size_t held = st.Fold.qsos.size();
         switch (rules::ApplyStationEvent(st.Fold, event, reason)) {
             case rules::FoldOutcome::Refused:
                 NameRefused(p, event.id, reason);
@@ -81,6 +96,9 @@ void TakeArrived(Program& p, platform::Station& link) {
                 // One of this position's events from an earlier run: the log may differ.
                 if (st.InFlight.erase(event.id) == 0 && OwnEvent(st, event.id))
                     st.CompareDue = true;
+                if (st.Fold.qsos.size() > held && !OwnEvent(st, event.id) &&
+                    !st.Fold.qsos.back().deleted)
+                    CountInRate(p, st.Fold.qsos.back().record);
                 break;
             case rules::FoldOutcome::Repeated:
                 break;

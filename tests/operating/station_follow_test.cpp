@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +170,23 @@ TEST_F(Station, ThePartialCheckShowsCallsWorkedOnlyElsewhereInTheirOwnColour) {
         ASSERT_NE(found, listed.end()) << c.call;
         EXPECT_EQ(found->colour, c.colour) << c.at << " " << c.call;
     }
+}
+
+TEST_F(Station, AnotherPositionsRecentQsosCountInTheRate) {
+    auto& counters = At(2).p().scoring.MinuteCounters;
+    At(2).p().time.MinuteText = "05";
+    At(1).LogLive("RA3DA", "3005");  // 12:00: five minutes ago at position 2
+    At(1).p().time.HourText = "11";
+    At(1).p().time.MinuteText = "50";
+    At(1).LogLive("RA1AA", "1002");  // 11:50: fifteen minutes ago
+    Run();
+    EXPECT_EQ(counters[1], 1);
+    EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
+    // A QSO read again from the stream's start is not counted again once it is past.
+    At(2).p().time.HourText = "13";
+    At(2).Restart();
+    Run();
+    EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
 }
 
 TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {
