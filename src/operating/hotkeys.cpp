@@ -17,6 +17,7 @@
 #include "operating/log_followers.h"
 #include "operating/quit.h"
 #include "operating/rig_follow.h"
+#include "operating/station_follow.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
@@ -375,6 +376,7 @@ void HandleKey(Program& p) {
         // read: read here, that key would go into the entry line that the new cycle clears.
         do {
             FollowLog(p);
+            StationTick(p);
             BroadcastRadio(p);
             if (RigTick(p)) return;
             // A key that is waiting goes first: the cluster's lines wait for the next pause.
@@ -391,6 +393,8 @@ void HandleKey(Program& p) {
         c.StopSending = 0;
         while ((p.log.Behind > 0 || p.log.WholeLogDue) && !p.keyboard().WaitForKey(40))
             log::RetryEachSecond(p);
+        FollowLog(p);
+        StationTick(p);
         PlaceCursor(p);
     }
     Key key = ReadKey(p);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "operating/broadcasts.h"
+#include "operating/station_follow.h"
 
 namespace kelp::operating {
 
@@ -11,7 +12,10 @@ void FollowLog(Program& p) {
     if (p.log.Changes.empty()) return;
     std::vector<ui::LogChange> changes;
     changes.swap(p.log.Changes);
-    for (const ui::LogChange& change : changes) BroadcastLogChange(p, change);
+    for (const ui::LogChange& change : changes) {
+        BroadcastLogChange(p, change);
+        if (p.station.Active) PublishLogChange(p, change);
+    }
 }
 
 void FollowSpots(Program& p) {

@@ -13,6 +13,7 @@
 #include "operating/key_table.h"
 #include "operating/main_screen.h"
 #include "operating/rig_follow.h"
+#include "operating/station_follow.h"
 #include "operating/top_layer.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
@@ -146,7 +147,9 @@ void InitialiseProgram(Program& p) {
     StartRig(p);
     StartBroadcasts(p);
     scoring::LoadScpCalls(p);
+    PrepareStation(p);
     RunSetup(p);
+    StartStation(p);
     DrawStatusLine(p);
     keyer::ShowOutboardNote(p);
     StartCluster(p);

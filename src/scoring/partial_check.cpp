@@ -25,11 +25,12 @@ constexpr std::size_t kCallLength = rules::kWorkedCallLength;
 constexpr std::size_t kShortestForOneEdit = 3;
 
 // The colour of each kind of call in the list, on the blue pane.
-constexpr std::uint8_t kDupeColour = kLightRed;       // worked on this band in this period
-constexpr std::uint8_t kWorkedColour = kLightGreen;   // worked in this contest
-constexpr std::uint8_t kStationsColour = kLightGrey;  // Stns.dta
-constexpr std::uint8_t kScpColour = kLightCyan;       // MASTER.SCP
-constexpr std::uint8_t kOneEditColour = kYellow;      // one edit away from the typed call
+constexpr std::uint8_t kDupeColour = kLightRed;           // worked on this band in this period
+constexpr std::uint8_t kWorkedColour = kLightGreen;       // worked in this contest
+constexpr std::uint8_t kElsewhereColour = kLightMagenta;  // worked only at other positions
+constexpr std::uint8_t kStationsColour = kLightGrey;      // Stns.dta
+constexpr std::uint8_t kScpColour = kLightCyan;           // MASTER.SCP
+constexpr std::uint8_t kOneEditColour = kYellow;          // one edit away from the typed call
 
 std::string_view Trimmed(std::string_view call) {
     while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
@@ -114,7 +115,9 @@ std::vector<ListedCall> PartialCheckList(Program& p, std::string_view typedText,
         std::size_t at = 0;
         const bool dupe =
             rules::FindWorked(p.scoring, call, at) && rules::WorkedOnBand(table[at], band);
-        return list.Add(call, dupe ? kDupeColour : kWorkedColour);
+        if (dupe) return list.Add(call, kDupeColour);
+        const bool elsewhere = p.station.Active && !p.station.OwnCalls.contains(std::string(call));
+        return list.Add(call, elsewhere ? kElsewhereColour : kWorkedColour);
     });
     // Every record of a known call: a call given twice in the stations data is listed twice.
     if (!list.Full())

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text.h"
 #include "rules/bands.h"
@@ -40,6 +42,7 @@ constexpr int kMessageRow = 21, kMessageLeft = 43, kMessageRight = 53;
 constexpr int kCallLeft = 20, kCallRight = 30;
 constexpr int kCheckBottom = 18;
 constexpr std::string_view kHeading = " Mc  MD  UT   Sent  Rcvd";
+constexpr std::string_view kStationHeading = "P Mc  MD  UT   Sent  Rcvd";
 
 using namespace ui::colour;  // NOLINT: the colour names
 
@@ -67,14 +70,21 @@ void ShowDupe(Program& p, std::string_view key) {
     s.Write("\r\n");
     s.TextColor(kWhite);
     const std::string band = PaddedTo(rules::BandName(p.setup.Band), kRecordBandLength);
-    const auto& list = p.log.QsoList;
+    // At a station the previous QSO may be another position's: the merged log is looked at.
+    std::vector<const std::string*> list;
+    if (p.station.Active) {
+        for (const ui::StationScoredQso& q : p.station.Scored) list.push_back(&q.record);
+    } else {
+        for (const std::string& record : p.log.QsoList) list.push_back(&record);
+    }
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (Slice(*it, kRecordCall, kCallLength) != key) continue;
-        if (Slice(*it, kRecordBand, kRecordBandLength) != band) continue;
+        const std::string& record = **it;
+        if (Slice(record, kRecordCall, kCallLength) != key) continue;
+        if (Slice(record, kRecordBand, kRecordBandLength) != band) continue;
         s.Write(" ");
-        s.Write(Slice(*it, kRecordTime, kRecordTimeLength));
+        s.Write(Slice(record, kRecordTime, kRecordTimeLength));
         s.Write(" ");
-        s.Write(Slice(*it, kRecordExchanges, kRecordExchangesLength));
+        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength));
         break;
     }
     s.Window(kMessageLeft, kMessageRow, kMessageRight, kMessageRow);
@@ -182,20 +192,32 @@ void ShowDupeInfo(Program& p) {
 void CheckCall(Program& p) {
     auto& s = p.screen();
     const std::string key = PaddedTo(p.entry.CallField.View(), 8);
+    // At a station the QSOs of every position, in the merged log's order, each behind the
+    // number of its position; the exchanges lose their last (blank) cell to make room.
+    const bool station = p.station.Active;
+    std::vector<std::pair<char, const std::string*>> qsos;
+    if (station) {
+        for (const ui::StationScoredQso& q : p.station.Scored)
+            if (!q.key.empty()) qsos.emplace_back(q.key.front(), &q.record);
+    } else {
+        for (const std::string& record : p.log.QsoList) qsos.emplace_back(' ', &record);
+    }
     bool first = true;
-    for (const std::string& record : p.log.QsoList) {
+    for (const auto& [position, qso] : qsos) {
+        const std::string& record = *qso;
         if (Slice(record, kRecordCall, 8) != key) continue;
         if (first) {
             ui::ScreenBox(p, kPaneLeft, p.scoring.Pane.firstRow + 1, kPaneRight, kCheckBottom,
                           kBlue, kLightGrey);
-            s.Write(kHeading);
+            s.Write(station ? kStationHeading : kHeading);
             s.Write("\r\n");
             first = false;
         }
+        if (station) s.Write(std::string(1, position));
         s.Write(" ");
         s.Write(Slice(record, kRecordTime, kRecordTimeLength));
         s.Write(" ");
-        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength));
+        s.Write(Slice(record, kRecordExchanges, kRecordExchangesLength - (station ? 1 : 0)));
         s.Write("\r\n");
     }
     s.TextBackground(kLightGrey);

@@ -16,6 +16,7 @@
 #include "ui/rig_state.h"
 #include "ui/scoring_state.h"
 #include "ui/setup_state.h"
+#include "ui/station_state.h"
 #include "ui/top_layer.h"
 
 namespace kelp::ui {
@@ -49,6 +50,7 @@ struct Program {
     SetupState setupScreens;
     ClusterState cluster;
     BroadcastState broadcasts;
+    StationState station;  // the multi-operator station
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;

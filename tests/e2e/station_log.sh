@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Three positions of one station on a real engine (one nats-server on a loopback port), each
+# kelp in its own tmux: the mark on the top row counts them, a QSO logged at position 1 is a
+# dupe at position 2, a position killed with SIGKILL and started again sends what it logged
+# and catches up with what the others logged meanwhile, and every position ends with the same
+# totals.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/station_lib.sh"
+e2e_init "$1"
+station_init "$1"
+station_start 1 || e2e_fail "the engine did not start"
+
+positions=(1 2 3)
+_at() { T=(tmux -L "kelp-e2e-$$-p$1" -f /dev/null); }
+_stop_all() {
+    local n
+    for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
+}
+trap '_stop_all; station_cleanup; e2e_cleanup' EXIT
+
+_folder() { echo "$SCRATCH/p$1"; }
+for n in "${positions[@]}"; do
+    mkdir -p "$(_folder "$n")"
+    printf '[station]\nservers = %s\nposition = %s\ntoken = %s\n' \
+        "$(station_urls)" "$n" "$(station_token)" >"$(_folder "$n")/Options.ini"
+done
+
+_start() {
+    _at "$1"
+    e2e_start "$(_folder "$1")"
+}
+for n in "${positions[@]}"; do
+    _start "$n"
+    e2e_setup_first_start UA3DX
+done
+for n in "${positions[@]}"; do
+    _at "$n"
+    e2e_wait_row 1 "NET 3/3"
+done
+
+_log() {  # POSITION CALL SERIAL (behind the zone digit that Space fills in)
+    _at "$1"
+    e2e_type "$2"
+    e2e_step Space
+    e2e_type "$3"
+    e2e_step C-j
+    e2e_wait_for "$2 in the last QSOs" _e2e_has_text "$2"
+}
+# The band table's total row: QSOs and the four point totals.
+_totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
+
+_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
+# Every position shows COUNT QSOs in the band table's sum, and the same totals.
+_all_show() {
+    local n t1
+    for n in "${positions[@]}"; do
+        _at "$n"
+        e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
+    done
+    t1=$(_totals 1)
+    for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
+}
+
+_log 1 RK3AA 015
+_at 2
+e2e_type "rk3aa"
+e2e_wait_row 21 "DUPE"
+e2e_keys C-w
+e2e_settle
+
+# Position 3 dies with its QSO just logged and comes back: nothing lost, nothing doubled.
+_log 3 RA1AA 002
+kill -KILL "$(_at 3; e2e_pane '#{pane_pid}')"
+_log 2 RA4FA 010
+_at 3
+e2e_wait_exit
+"${T[@]}" kill-server 2>/dev/null
+_start 3
+e2e_setup_first_start UA3DX
+e2e_wait_row 1 "NET 3/3"
+_all_show 3
+grep -c 'RA1AA' "$(_folder 3)/UA3DX.log" | grep -qx 1 || e2e_fail "position 3's log: $(cat "$(_folder 3)/UA3DX.log")"
+
+# The engine stopped and started again while the positions log: NET? meanwhile, then all
+# catch up.
+station_stop 1
+_at 1
+e2e_wait_row 1 "NET?"
+_log 1 RA9AA 001
+station_run 1 && station_wait_ready 1 || e2e_fail "the engine did not come back"
+_all_show 4
+echo "PASS"

@@ -1,0 +1,351 @@
+// Positions of a multi-operator station on the test engine, in virtual time: each position's
+// changes go out as events, every position folds the stream into the same merged log, and the
+// worked table and the totals come from that log.
+#include "operating/station_follow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "link/station_event.h"
+#include "log/commit_row.h"
+#include "log/log_changes.h"
+#include "log/log_fixtures.h"
+#include "log/undelete.h"
+#include "operating/log_followers.h"
+#include "platform/fake/fake_station.h"
+#include "rules/log_score.h"
+#include "rules/qso_line.h"
+#include "scoring/partial_check.h"
+#include "scoring/station_score.h"
+#include "scoring/worked.h"
+
+namespace kelp::testing {
+namespace {
+
+using platform::fake::FakeStation;
+using platform::fake::FakeStationEngine;
+
+struct Position : Contest {
+    Position(FakeStationEngine& engine, int number) : Contest({}, 1), engine(engine) {
+        auto& o = t.p().options.station;
+        o.enabled = true;
+        o.position = number;
+        o.servers = {"nats://127.0.0.1:4222"};
+        o.token = "secret";
+        Restart();
+    }
+    // The program started again on the same folder and log (a crash or a restart): nothing of
+    // the station is kept but what is on disk.
+    void Restart() {
+        link.reset();
+        link = std::make_unique<FakeStation>(t.fake.clock, engine);
+        auto& p = t.p();
+        p.station = {};
+        p.platform.station = link.get();
+        operating::PrepareStation(p);
+        log::GiveMissingIds(p);
+        operating::StartStation(p);
+    }
+    // One turn of the main loop, 50 ms after the one before.
+    void Turn() {
+        t.p().clock().Delay(50);
+        operating::FollowLog(t.p());
+        operating::StationTick(t.p());
+    }
+    Program& p() { return t.p(); }
+    const rules::Totals& Total() { return t.p().scoring.Total; }
+    bool Dupe(std::string_view call) {
+        return rules::IsDupeOnBand(t.p().scoring, Pad(call, 10), t.p().setup.Band);
+    }
+    std::string Mark() { return t.Text(60, 1, 7); }
+
+    FakeStationEngine& engine;
+    std::unique_ptr<FakeStation> link;
+};
+
+struct Station : ::testing::Test {
+    Station() {
+        engine.name = "UA3DX";
+        for (int n = 1; n <= 2; ++n) positions.push_back(std::make_unique<Position>(engine, n));
+    }
+    Position& At(int n) { return *positions[static_cast<std::size_t>(n - 1)]; }
+    // Every position turns for `ms` of virtual time.
+    void Run(int ms = 3000) {
+        for (int elapsed = 0; elapsed < ms; elapsed += 50)
+            for (auto& position : positions) position->Turn();
+    }
+    // The ids in the stream, each once, and each position's event numbers rising.
+    void ExpectNumbersNeverReused() {
+        std::set<std::string> ids;
+        std::map<int, std::uint64_t> last;
+        for (const auto& event : engine.stream) {
+            EXPECT_TRUE(ids.insert(event.id).second) << event.id;
+            std::string reason;
+            const auto e = link::DecodeQsoEvent(event.payload, "UA3DX", reason);
+            ASSERT_TRUE(e) << reason;
+            EXPECT_GT(e->number, last[e->position]) << event.id;
+            last[e->position] = e->number;
+        }
+    }
+    // The totals of the merged log scored as one log, as the station's export scores it.
+    rules::Totals MergedTotals(Position& at) {
+        std::string text;
+        for (const auto& q : at.p().station.Scored)
+            text += rules::LineOfRecord(q.record, "2002") + "\r\n";
+        return rules::ScoreLog(text, at.p().scoring.QsoPoints).total;
+    }
+
+    FakeStationEngine engine;
+    std::vector<std::unique_ptr<Position>> positions;
+};
+
+void ExpectSameTotals(const rules::Totals& a, const rules::Totals& b) {
+    EXPECT_EQ(a.Qsos, b.Qsos);
+    EXPECT_EQ(a.QsoPoints, b.QsoPoints);
+    EXPECT_EQ(a.QraPoints, b.QraPoints);
+    EXPECT_EQ(a.ZonePoints, b.ZonePoints);
+    EXPECT_EQ(a.OblastPoints, b.OblastPoints);
+}
+
+TEST_F(Station, AQsoAtOnePositionIsADupeAtTheOtherAndBothShowTheStationsTotals) {
+    Run(200);
+    EXPECT_EQ(At(1).Mark(), "NET 2/2");
+    At(1).LogLive("RA3DA", "3005");
+    EXPECT_FALSE(At(2).Dupe("RA3DA"));
+    Run(100);
+    EXPECT_TRUE(At(2).Dupe("RA3DA"));
+    At(2).LogLive("RA1AA", "1002");
+    At(2).LogLive("RA3DA", "3005");  // logged all the same, as a dupe
+    EXPECT_NE(At(2).p().log.QsoList.back().find(" -   "), std::string::npos)
+        << At(2).p().log.QsoList.back();
+    Run();
+    ASSERT_EQ(engine.stream.size(), 3u);
+    ExpectTotals(At(1).Total(), 3, 24, 20, 100, 100);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    ExpectSameTotals(At(2).Total(), MergedTotals(At(2)));
+    // The band table shows the station's QSOs.
+    EXPECT_NE(At(1).t.Row(14).find("3"), std::string::npos) << At(1).t.Dump();
+    ExpectNumbersNeverReused();
+}
+
+TEST_F(Station, ACallBeingTypedBecomesADupeWhenAnotherPositionLogsIt) {
+    At(2).p().entry.CallField = "RA3DA";
+    At(2).p().entry.ActiveField = 1;
+    scoring::ShowDupeInfo(At(2).p());
+    EXPECT_EQ(At(2).t.Text(43, 21, 6), "      ");
+    At(1).LogLive("RA3DA", "3005");
+    Run(100);
+    EXPECT_EQ(At(2).t.Text(43, 21, 6), " DUPE ") << At(2).t.Dump();
+    // The previous QSO under the heading is position 1's.
+    EXPECT_EQ(At(2).t.Text(55, 20, 25), " 14  CW 12:00 2001  3005 ");
+}
+
+TEST_F(Station, ThePartialCheckShowsCallsWorkedOnlyElsewhereInTheirOwnColour) {
+    At(1).LogLive("RA3DA", "3005");
+    At(1).p().setup.Band = 5;
+    At(1).LogLive("RA3DB", "3005");
+    Run();
+    At(2).p().setup.Band = 5;
+    At(2).LogLive("RA3DC", "3005");
+    Run();
+    At(1).p().setup.Band = 6;
+    const struct {
+        int at;
+        const char* call;
+        std::uint8_t colour;
+    } cases[] = {{2, "RA3DA", ui::colour::kLightMagenta},  // position 1's, on another band
+                 {2, "RA3DB", ui::colour::kLightRed},      // a dupe is a dupe
+                 {2, "RA3DC", ui::colour::kLightRed},
+                 {1, "RA3DA", ui::colour::kLightGreen},  // its own, on another band
+                 {1, "RA3DC", ui::colour::kLightMagenta}};
+    for (const auto& c : cases) {
+        const auto listed = scoring::PartialCheckList(At(c.at).p(), "RA3D", 10);
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&](const auto& l) { return l.call == Pad(c.call, 10); });
+        ASSERT_NE(found, listed.end()) << c.call;
+        EXPECT_EQ(found->colour, c.colour) << c.at << " " << c.call;
+    }
+}
+
+TEST_F(Station, AnotherPositionsRecentQsosCountInTheRate) {
+    auto& counters = At(2).p().scoring.MinuteCounters;
+    At(2).p().time.MinuteText = "05";
+    At(1).LogLive("RA3DA", "3005");  // 12:00: five minutes ago at position 2
+    At(1).p().time.HourText = "11";
+    At(1).p().time.MinuteText = "50";
+    At(1).LogLive("RA1AA", "1002");  // 11:50: fifteen minutes ago
+    Run();
+    EXPECT_EQ(counters[1], 1);
+    EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
+    // A QSO read again from the stream's start is not counted again once it is past.
+    At(2).p().time.HourText = "13";
+    At(2).Restart();
+    Run();
+    EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
+}
+
+TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    At(2).p().setup.Band = 5;
+    At(2).LogLive("RA3DA", "3006");
+    Run();
+    At(1).p().console.RightPane = 0;
+    scoring::SetFullPane(At(1).p());
+    At(1).p().entry.CallField = "RA3DA";
+    scoring::CheckCall(At(1).p());
+    const struct {
+        int row;
+        const char* text;
+    } rows[] = {{3, "P Mc  MD  UT   Sent  Rcvd"},
+                {4, "1 14  CW 12:00 2001  3005"},
+                {5, "2 21  CW 12:00 2001  3006"}};
+    for (const auto& r : rows) EXPECT_EQ(At(1).t.Text(55, r.row, 25), r.text) << At(1).t.Dump();
+}
+
+TEST_F(Station, TheNewOblastGoesToTheQsoTheStreamHoldsFirst) {
+    // Both log a first QSO with oblast 3D before either hears of the other's.
+    At(2).LogLive("RA3DB", "3005");
+    At(1).LogLive("RA3DA", "3005");
+    EXPECT_EQ(At(1).Total().OblastPoints, 50);
+    EXPECT_EQ(At(2).Total().OblastPoints, 50);
+    At(2).Turn();  // position 2 publishes first
+    At(1).Turn();
+    Run();
+    ExpectTotals(At(1).Total(), 2, 24, 20, 50, 50);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    EXPECT_EQ(At(1).p().station.Scored.front().key.front(), '2');
+}
+
+TEST_F(Station, AnEditAndADeleteAtOnePositionAreSeenAtTheOther) {
+    At(1).LogLive("RA3DA", "3005");
+    At(1).LogLive("RA1AA", "1002");
+    Run();
+    ExpectTotals(At(2).Total(), 2, 24, 20, 100, 100);
+    // The editor: RA1AA was RA1AB.
+    auto& log = At(1).p().log;
+    std::string row = log.QsoList[1].substr(6);
+    row.replace(row.find("RA1AA"), 5, "RA1AB");
+    log::CommitRow(At(1).p(), row, 2);
+    Run();
+    EXPECT_TRUE(At(2).Dupe("RA1AB"));
+    EXPECT_FALSE(At(2).Dupe("RA1AA"));
+    log::DeleteLastQso(At(1).p());
+    Run();
+    EXPECT_FALSE(At(2).Dupe("RA1AB"));
+    ExpectTotals(At(2).Total(), 1, 12, 10, 50, 50);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    log::UndeleteLastQso(At(1).p());
+    Run();
+    EXPECT_TRUE(At(2).Dupe("RA1AB"));
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    ExpectSameTotals(At(2).Total(), MergedTotals(At(2)));
+    ExpectNumbersNeverReused();
+}
+
+TEST_F(Station, ARestartSendsWhatTheStreamLacksAndNeverReusesANumber) {
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    // Cut off, two more QSOs wait in the log; they count at the end of the merged log.
+    At(1).link->Cut(true);
+    At(1).LogLive("RA1AA", "1002");
+    At(1).LogLive("RA4FA", "3010");
+    Run(500);
+    EXPECT_EQ(At(1).Mark(), "NET?   ");
+    EXPECT_EQ(At(1).t.Fg(60, 1), ui::colour::kYellow);
+    EXPECT_EQ(At(1).t.Bg(60, 1), ui::colour::kRed);
+    EXPECT_EQ(At(1).Total().Qsos, 3);
+    EXPECT_EQ(At(2).Total().Qsos, 1);
+    // Then the position dies with its events unsent (a publish that timed out may still be
+    // stored later: its number is spent). The engine forgets its ids, so a number used again
+    // would be stored as a new event.
+    std::set<std::string> spent;
+    for (const auto& [id, key] : At(1).p().station.InFlight) spent.insert(id);
+    ASSERT_EQ(spent.size(), 2u);
+    engine.ForgetIds();
+    At(1).Restart();
+    Run();
+    ASSERT_EQ(engine.stream.size(), 3u);
+    for (const auto& event : engine.stream) EXPECT_FALSE(spent.contains(event.id)) << event.id;
+    ExpectTotals(At(2).Total(), 3, 36, 30, 100, 150);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    ExpectNumbersNeverReused();
+    // A restart with everything in the stream sends nothing.
+    At(1).Restart();
+    Run();
+    EXPECT_EQ(engine.stream.size(), 3u);
+}
+
+TEST_F(Station, AnEngineThatLostItsLastEventsGetsThemAgain) {
+    At(1).LogLive("RA3DA", "3005");
+    At(2).LogLive("RA1AA", "1002");
+    Run();
+    At(1).LogLive("RA4FA", "3010");
+    Run();
+    ASSERT_EQ(engine.stream.size(), 3u);
+    engine.LoseTail(2);  // every server's power cut
+    Run();
+    EXPECT_EQ(engine.stream.size(), 3u);  // both sent again
+    ExpectTotals(At(2).Total(), 3, 36, 30, 100, 150);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    ExpectNumbersNeverReused();
+}
+
+TEST_F(Station, RepeatedPlantedAndForeignEventsChangeNothingAndAreNamedOnce) {
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    const auto first = engine.stream.front();
+    engine.Append(first.id, first.payload);  // the duplicate window long gone
+    engine.Append("7-1", "no event at all");
+    std::string foreign = first.payload;
+    foreign.replace(foreign.find("UA3DX"), 5, "UA9XX");
+    engine.Append("1-99", foreign);
+    Run();
+    ExpectTotals(At(2).Total(), 1, 12, 10, 50, 50);
+    EXPECT_EQ(At(2).t.Text(55, 21, 26), " NET: 1-99 of another sta ");
+    EXPECT_EQ(At(2).p().station.Refused, (std::vector<std::string>{"7-1", "1-99"}));
+}
+
+TEST_F(Station, TheMarkCountsThePositionsAndMissesOneAfterFifteenSeconds) {
+    Run(200);
+    EXPECT_EQ(At(1).Mark(), "NET 2/2");
+    EXPECT_EQ(At(1).t.Fg(60, 1), ui::colour::kLightCyan);
+    At(2).link->Cut(true);
+    Run(platform::kStationPresenceMs - 1000);
+    EXPECT_EQ(At(1).Mark(), "NET 2/2");
+    Run(2000);
+    EXPECT_EQ(At(1).Mark(), "NET 1/2");
+    engine.SetDown(true, At(1).p().clock().MonotonicMs());
+    Run(200);
+    EXPECT_EQ(At(1).Mark(), "NET?   ");
+}
+
+TEST_F(Station, AnEngineThatRefusesThePositionIsNamedOnce) {
+    engine.token = "another";
+    Run(200);
+    EXPECT_EQ(At(1).Mark(), "NET?   ");
+    EXPECT_EQ(At(1).t.Text(55, 21, 25), " NET: the station's engin");
+    EXPECT_EQ(At(1).p().station.Refused, std::vector<std::string>{"engine"});
+}
+
+TEST(StationOff, WithoutTheSectionNothingFollowsTheLog) {
+    Contest c({}, 1);
+    c.t.p().platform.station = nullptr;
+    operating::PrepareStation(c.t.p());
+    operating::StartStation(c.t.p());
+    c.LogLive("RA3DA", "3005");
+    operating::FollowLog(c.t.p());
+    operating::StationTick(c.t.p());
+    EXPECT_FALSE(c.t.p().log.FollowChanges);
+    EXPECT_FALSE(c.t.p().station.Active);
+    EXPECT_FALSE(c.t.fake.FileExists("UA3DX.qev"));
+    EXPECT_EQ(c.t.Text(60, 1, 8), std::string(8, ' '));
+}
+
+}  // namespace
+}  // namespace kelp::testing
