@@ -98,6 +98,46 @@ const std::pair<const char*, SidetoneOutput> kOutputChoices[] = {
     {"sound", SidetoneOutput::Sound},
     {"off", SidetoneOutput::Off}};
 
+const std::pair<const char*, StationSerials> kSerialChoices[] = {
+    {"station", StationSerials::Station}, {"position", StationSerials::Position}};
+
+Setter Servers() {
+    return [](Options& o, const std::string& v, std::string& expected) {
+        std::vector<std::string> servers;
+        std::string_view rest = v;
+        while (!rest.empty()) {
+            const std::size_t comma = std::min(rest.find(','), rest.size());
+            const std::string_view one = Trim(rest.substr(0, comma));
+            if (!ValidStationServer(one)) {
+                expected = "nats://host:port, comma separated";
+                return false;
+            }
+            servers.emplace_back(one);
+            rest.remove_prefix(std::min(comma + 1, rest.size()));
+        }
+        if (servers.empty()) {
+            expected = "nats://host:port, comma separated";
+            return false;
+        }
+        o.station.servers = std::move(servers);
+        return true;
+    };
+}
+
+Setter Token() {
+    return [](Options& o, const std::string& v, std::string& expected) {
+        const bool printable =
+            std::all_of(v.begin(), v.end(), [](unsigned char c) { return c > ' ' && c < 127; });
+        if (v.empty() || !printable) {
+            // The value is not repeated: the problem is shown on screen.
+            expected = "the station's token, printable without blanks";
+            return false;
+        }
+        o.station.token = v;
+        return true;
+    };
+}
+
 Setter Layout() {
     return [](Options& o, const std::string& v, std::string& expected) {
         if (v == "A" || v == "a" || v == "B" || v == "b") {
@@ -144,6 +184,11 @@ const std::vector<Key>& Keys() {
         {"sidetone", "pitch", NumberOf(&O::sidetone, &SidetoneOptions::pitch, 200, 2000)},
         {"sidetone", "volume", NumberOf(&O::sidetone, &SidetoneOptions::volume, 0, 100)},
         {"calls", "scp", TextOf(&O::calls, &CallsOptions::scp)},
+        {"station", "servers", Servers()},
+        {"station", "position",
+         NumberOf(&O::station, &StationOptions::position, 1, platform::kStationMaxPositions)},
+        {"station", "serials", ChoiceOf(&O::station, &StationOptions::serials, kSerialChoices)},
+        {"station", "token", Token()},
     };
     return keys;
 }
@@ -222,11 +267,34 @@ Options ParseOptions(std::string_view text, std::string_view fileName) {
             std::string section = Lower(Trim(line.substr(1, line.find(']') - 1)));
             if (section == "rig") options.rig.enabled = true;
             if (section == "keyer") options.keyer.present = true;
+            if (section == "station") options.station.enabled = true;
         }
     }
     int error = ini_parse_string(copy.c_str(), Handle, &walk);
     if (error > 0) walk.Problem(static_cast<std::size_t>(error), "not a section or key = value");
+    if (options.station.enabled) {
+        const std::string file(fileName);
+        if (options.station.servers.empty())
+            options.problems.push_back(file + ": [station] servers: nats://host:port needed");
+        if (options.station.token.empty())
+            options.problems.push_back(file + ": [station] token: the station's token needed");
+    }
     return options;
+}
+
+bool ValidStationServer(std::string_view server) {
+    constexpr std::string_view kScheme = "nats://";
+    if (server.substr(0, kScheme.size()) != kScheme) return false;
+    server.remove_prefix(kScheme.size());
+    const std::size_t colon = server.rfind(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const std::string_view host = server.substr(0, colon), port = server.substr(colon + 1);
+    const bool hostOk = std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '.' || c == '-' || c == '_';
+    });
+    int n = 0;
+    auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), n);
+    return hostOk && ec == std::errc{} && end == port.data() + port.size() && n >= 1 && n <= 65535;
 }
 
 Options ReadOptions(Files& files, const std::string& name) {

@@ -62,6 +62,18 @@ struct CallsOptions {
     std::string scp = "MASTER.SCP";
 };
 
+// How a multi-operator station numbers its QSOs: one sequence for the whole station, or one per
+// position (as a multi-two numbers per transmitter).
+enum class StationSerials { Station, Position };
+
+struct StationOptions {
+    bool enabled = false;              // true when the [station] section exists
+    std::vector<std::string> servers;  // servers: "nats://host:port", comma separated
+    int position = 1;                  // 1..8, unique in the station
+    StationSerials serials = StationSerials::Station;
+    std::string token;  // the station's credential: never shown, logged or exported
+};
+
 struct Options {
     bool present = false;  // whether Options.ini was there
     ExportOptions exports;
@@ -70,12 +82,16 @@ struct Options {
     KeyerOptions keyer;
     SidetoneOptions sidetone;
     CallsOptions calls;
+    StationOptions station;
     // One text per problem found, "Options.ini line 4: [rig] poll_ms: a number 50..10000".
     std::vector<std::string> problems;
 };
 
 // Parses the text of an Options.ini; `fileName` names the file in the problems.
 Options ParseOptions(std::string_view text, std::string_view fileName = kOptionsFile);
+
+// Whether `server` is "nats://host:port" with a port 1..65535.
+bool ValidStationServer(std::string_view server);
 
 // Reads Options.ini from the working directory; a missing or unreadable file gives the defaults
 // (an unreadable one is named in `problems`).

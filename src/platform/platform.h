@@ -9,6 +9,7 @@
 
 #include "platform/cw_device.h"
 #include "platform/rig.h"
+#include "platform/station.h"
 #include "platform/text_screen.h"
 
 namespace kelp::platform {
@@ -178,6 +179,8 @@ struct Platform {
     // Optional services: null when there is none (no sound card; edges applied in place).
     Audio* audio = nullptr;
     EdgeKeying* keying = nullptr;
+    // The multi-operator station's shared log; none without a [station] section.
+    Station* station = nullptr;
 };
 
 }  // namespace kelp::platform

@@ -94,6 +94,59 @@ TEST(OptionsTest, ProblemsNameTheLineAndKeepTheDefault) {
     EXPECT_EQ(bad.rig.pollMs, 250);
 }
 
+TEST(OptionsTest, TheStationSectionIsRead) {
+    Options o = ParseOptions(
+        "[station]\nservers = nats://10.0.0.1:4222, nats://pc-2.lan:4223\nposition = 8\n"
+        "serials = Position\ntoken = s3cr3t-T0k3n\n");
+    EXPECT_TRUE(o.problems.empty()) << o.problems.front();
+    EXPECT_TRUE(o.station.enabled);
+    EXPECT_EQ(o.station.servers,
+              (std::vector<std::string>{"nats://10.0.0.1:4222", "nats://pc-2.lan:4223"}));
+    EXPECT_EQ(o.station.position, 8);
+    EXPECT_EQ(o.station.serials, StationSerials::Position);
+    EXPECT_EQ(o.station.token, "s3cr3t-T0k3n");
+    EXPECT_FALSE(ParseOptions("[rig]\n").station.enabled);
+    EXPECT_EQ(ParseOptions("[station]\nservers=nats://a:1\ntoken=t\n").station.serials,
+              StationSerials::Station);
+}
+
+TEST(OptionsTest, StationProblemsAreNamedAndNeverShowTheToken) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> problems;
+    } cases[] = {
+        {"[station]\nservers = nats://a:4222\ntoken = x\nposition = 9\n",
+         {"Options.ini line 4: [station] position: a number 1..8"}},
+        {"[station]\nservers = a:4222\ntoken = x\n",
+         {"Options.ini line 2: [station] servers: nats://host:port, comma separated",
+          "Options.ini: [station] servers: nats://host:port needed"}},
+        {"[station]\nservers = nats://a:4222,,nats://b:70000\ntoken = x\n",
+         {"Options.ini line 2: [station] servers: nats://host:port, comma separated",
+          "Options.ini: [station] servers: nats://host:port needed"}},
+        {"[station]\nservers = nats://a:4222\nserials = band\ntoken = x\n",
+         {"Options.ini line 3: [station] serials: station | position"}},
+        {"[station]\nservers = nats://a:4222\ntoken = my secret\n",
+         {"Options.ini line 3: [station] token: the station's token, printable without blanks",
+          "Options.ini: [station] token: the station's token needed"}},
+        {"[station]\n",
+         {"Options.ini: [station] servers: nats://host:port needed",
+          "Options.ini: [station] token: the station's token needed"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseOptions(c.text).problems, c.problems) << c.text;
+    }
+}
+
+TEST(OptionsTest, StationServerForms) {
+    for (const char* good : {"nats://127.0.0.1:4222", "nats://pc-1.lan:1", "nats://h:65535"}) {
+        EXPECT_TRUE(ValidStationServer(good)) << good;
+    }
+    for (const char* bad : {"", "127.0.0.1:4222", "nats://:4222", "nats://h", "nats://h:0",
+                            "nats://h:65536", "nats://h:42x", "nats://a b:1", "tls://h:1"}) {
+        EXPECT_FALSE(ValidStationServer(bad)) << bad;
+    }
+}
+
 TEST(OptionsTest, AnUnknownSectionIsNamedOnce) {
     Options o = ParseOptions("[radio]\na = 1\nb = 2\n");
     ASSERT_EQ(o.problems.size(), 1u);

@@ -1,0 +1,36 @@
+#include "platform/station.h"
+
+#include <cctype>
+
+namespace kelp::platform {
+
+namespace {
+
+bool NameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_';
+}
+
+}  // namespace
+
+std::string StationStreamName(std::string_view name) {
+    std::string stream = "KELP_";
+    for (const char c : name) {
+        if (!NameCharacter(c)) {
+            stream += '_';
+        } else {
+            stream += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return stream;
+}
+
+bool ValidClaimKey(std::string_view key) {
+    if (key.empty() || key.front() == '.' || key.back() == '.') return false;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key[i] == '.' && key[i + 1] == '.') return false;
+        if (key[i] != '.' && !NameCharacter(key[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace kelp::platform
