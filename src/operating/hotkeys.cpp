@@ -16,6 +16,7 @@
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/station_serials.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
 #include "ui/entry.h"
@@ -368,6 +369,7 @@ void HandleKey(Program& p) {
         do {
             if (RigTick(p)) return;
             log::RetryEachSecond(p);
+            scoring::FollowStationSerials(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));

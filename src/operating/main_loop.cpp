@@ -17,6 +17,7 @@
 #include "scoring/entry_check.h"
 #include "scoring/partial_check.h"
 #include "scoring/points.h"
+#include "scoring/station_serials.h"
 #include "scoring/stations.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
@@ -150,6 +151,7 @@ void InitialiseProgram(Program& p) {
 
 void StartCycle(Program& p) {
     auto& c = p.console;
+    if (c.CycleEnd > 1) scoring::EndSerialQso(p);
     if (c.CycleEnd == 3) {
         scoring::StepSerial(p, +1);
         log::ShowRecentQsos(p);
@@ -179,6 +181,7 @@ void RunQsoCycle(Program& p) {
         if (p.console.EntryChanged) scoring::ShowDupeInfo(p);
     } while (p.console.CycleEnd == 0);
     if (p.console.CycleEnd == 3) {
+        scoring::TakeSerialForLogging(p);
         p.console.LastLoggedCall = p.entry.CallField.View();
         p.console.LastSentExchange = p.setup.SentExchange.View();
         TakeQsoFrequency(p);

@@ -13,6 +13,7 @@
 #include "ui/log_state.h"
 #include "ui/rig_state.h"
 #include "ui/scoring_state.h"
+#include "ui/serial_state.h"
 #include "ui/setup_state.h"
 #include "ui/top_layer.h"
 
@@ -45,6 +46,7 @@ struct Program {
     LogState log;
     KeyerState keyer;
     SetupState setupScreens;
+    SerialState serials;  // the station's shared serials ([station] serials = station)
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;
