@@ -20,9 +20,11 @@
 #include "platform/linux/keying_port.h"
 #include "platform/linux/keying_thread.h"
 #include "platform/linux/memory.h"
+#include "platform/linux/nats_station.h"
 #include "platform/linux/outboard_keyers.h"
 #include "platform/linux/signals.h"
 #include "platform/linux/speaker.h"
+#include "platform/linux/station_server.h"
 #include "platform/linux/terminal.h"
 #include "platform/posix_files.h"
 #include "platform/tone_output.h"
@@ -39,6 +41,7 @@ namespace lp = kelp::platform::linux_platform;
 constexpr const char* kHelp =
     "Usage: kelp [--help | --version]\n"
     "       kelp export cabrillo|adif|summary [LOG]\n"
+    "       kelp station-server [--listen HOST:PORT] [--cluster HOST:PORT --routes LIST] ...\n"
     "\n"
     "A full-screen contest logger for CW contests. Run it in the folder that holds the\n"
     "contest's files (KELP.ini, Texts.lst, Points.lst, Stns.dta, the log); it reads and\n"
@@ -83,11 +86,18 @@ struct LinuxPlatform {
     std::unique_ptr<kelp::platform::CwDevice> outboard = lp::MakeCwDevice(options, clock, rig);
     lp::KeyingThread keying{clock, port, tones};
     bool soundCard = false;
+    // The station's shared log, with a [station] section: started by the program, which knows
+    // the station's call.
+    lp::NatsStation station;
 
     kelp::platform::Platform View() {
-        return {screen, keyboard, clock, tones,          port,
-                files,  memory,   &rig,  outboard.get(), soundCard ? &audio : nullptr,
-                &keying};
+        const bool shared = options.station.enabled && !options.station.servers.empty();
+        return {screen,         keyboard,
+                clock,          tones,
+                port,           files,
+                memory,         &rig,
+                outboard.get(), soundCard ? &audio : nullptr,
+                &keying,        shared ? &station : nullptr};
     }
 };
 
@@ -181,9 +191,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "export") == 0)
         return RunExport(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::strcmp(argv[1], "station-server") == 0)
+        return lp::RunStationServer(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1) {
         std::fprintf(stderr, "kelp: unknown argument \"%s\"\n%s", argv[1],
-                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG]]\n");
+                     "Usage: kelp [--help | --version | export cabrillo|adif|summary [LOG] |\n"
+                     "             station-server ...]\n");
         return 2;
     }
     std::setlocale(LC_ALL, "");

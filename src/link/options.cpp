@@ -109,14 +109,14 @@ Setter Servers() {
             const std::size_t comma = std::min(rest.find(','), rest.size());
             const std::string_view one = Trim(rest.substr(0, comma));
             if (!ValidStationServer(one)) {
-                expected = "nats://host:port, comma separated";
+                expected = "nats://host:port, ...";
                 return false;
             }
             servers.emplace_back(one);
             rest.remove_prefix(std::min(comma + 1, rest.size()));
         }
         if (servers.empty()) {
-            expected = "nats://host:port, comma separated";
+            expected = "nats://host:port, ...";
             return false;
         }
         o.station.servers = std::move(servers);
@@ -130,7 +130,7 @@ Setter Token() {
             std::all_of(v.begin(), v.end(), [](unsigned char c) { return c > ' ' && c < 127; });
         if (v.empty() || !printable) {
             // The value is not repeated: the problem is shown on screen.
-            expected = "the station's token, printable without blanks";
+            expected = "printable, no blanks";
             return false;
         }
         o.station.token = v;

@@ -14,6 +14,9 @@
 namespace kelp::platform {
 
 inline constexpr int kStationMaxPositions = 8;
+// The largest event payload: a larger one is never sent (the engine could never take it, and
+// it would hold up every event after it).
+inline constexpr std::size_t kStationMaxPayload = 64 * 1024;
 // A position not heard from for this long is missing.
 inline constexpr int kStationPresenceMs = 15000;
 
@@ -54,7 +57,8 @@ struct StationStatus {
     Link link = Link::Connecting;
     // Bit p-1 set: position p was heard within kStationPresenceMs (this one's own bit while Up).
     std::uint8_t positions = 0;
-    // What is wrong, in the program's words, for Down and Refused; never holds the credential.
+    // What is wrong, in the program's words, for Down and Refused, and while Up an event the
+    // engine turned down (it is offered again); never holds the credential.
     std::string problem;
     std::uint64_t lastSequence = 0;  // the last sequence handed out by TakeArrived
     std::size_t unacked = 0;         // events published and not yet acknowledged
@@ -75,7 +79,8 @@ class Station {
     // same id (after a timeout, an error or a reconnect) until the engine acknowledges it; the
     // engine stores an id once however often it is sent, so a publish whose answer was lost and
     // that is sent again is stored once. Ids are the caller's: unique per event, stable across
-    // restarts, so that an event re-sent after a restart is recognised too.
+    // restarts, so that an event re-sent after a restart is recognised too. A payload over
+    // kStationMaxPayload is dropped and named in the status's problem.
     virtual void Publish(std::string id, std::string payload) = 0;
     // The ids the engine acknowledged (stored, or already held) since the last call, in the
     // order acknowledged.

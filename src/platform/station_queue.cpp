@@ -8,6 +8,10 @@ namespace kelp::platform {
 void StationQueue::Publish(std::string id, std::string payload) {
     const auto same = [&id](const StationEvent& e) { return e.id == id; };
     if (std::any_of(pending_.begin(), pending_.end(), same)) return;
+    if (payload.size() > kStationMaxPayload) {
+        problem_ = "an event too large for the station was not sent (" + id + ")";
+        return;
+    }
     pending_.push_back({0, std::move(id), std::move(payload)});
 }
 

@@ -49,6 +49,7 @@ class StationQueue {
 
     void SetLink(StationStatus::Link link, std::string problem = {});
     StationStatus::Link Link() const { return link_; }
+    const std::string& Problem() const { return problem_; }
     // A presence beat of `position` (1..8) arrived at `nowMs`.
     void Heard(int position, std::int64_t nowMs);
 

@@ -60,6 +60,11 @@ TEST(StationQueueTest, PublishesWaitInOrderUntilAcknowledged) {
     q.Acked("1-1");
     EXPECT_EQ(q.NextPublish()->id, "1-2");
     EXPECT_EQ(q.TakeAcked(), std::vector<std::string>{"1-1"});
+    // Too large for the engine: never sent, so it holds up nothing, and named.
+    q.Publish("1-3", std::string(kStationMaxPayload + 1, 'x'));
+    q.Publish("1-4", std::string(kStationMaxPayload, 'x'));
+    EXPECT_EQ(q.Status(0).unacked, 2u);
+    EXPECT_NE(q.Status(0).problem.find("1-3"), std::string::npos);
 }
 
 TEST(StationQueueTest, AClaimIsWonWhenTheKeyHoldsItsValue) {
@@ -128,6 +133,30 @@ TEST_F(FakeStationTest, ALostAcknowledgementIsSentAgainAndStoredOnce) {
     EXPECT_EQ(one.TakeAcked(), (std::vector<std::string>{"1-1", "1-2"}));
     EXPECT_EQ(one.sends["1-1"], 2);
     EXPECT_EQ(engine.stream.size(), 2u);
+}
+
+TEST_F(FakeStationTest, ALateAcknowledgementHoldsBackTheNextPublish) {
+    one.ackDelayMs = 300;
+    one.Publish("1-1", "a");
+    one.Publish("1-2", "b");
+    clock.AdvanceMs(299);
+    EXPECT_TRUE(one.TakeAcked().empty());
+    EXPECT_EQ(two.TakeArrived().size(), 1u);  // stored at once, answered late
+    clock.AdvanceMs(1);
+    EXPECT_EQ(one.TakeAcked(), std::vector<std::string>{"1-1"});
+    clock.AdvanceMs(300);
+    EXPECT_EQ(one.TakeAcked(), std::vector<std::string>{"1-2"});
+}
+
+TEST_F(FakeStationTest, AnIdStoredAgainArrivesAgainUnderItsNewSequence) {
+    one.Publish("1-1", "a");
+    engine.Append("1-1", "a");  // the duplicate window had forgotten it
+    engine.Append("", "not an event");
+    const auto events = two.TakeArrived();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].id, "1-1");
+    EXPECT_EQ(events[1].sequence, 2u);
+    EXPECT_EQ(events[2].payload, "not an event");
 }
 
 TEST_F(FakeStationTest, ACutPositionGoesDownIsMissedAfterFifteenSecondsAndCatchesUp) {

@@ -1,0 +1,64 @@
+#pragma once
+// The station's shared log on the engine (platform/station.h): one worker thread owns the
+// connection and works the queue: it publishes the oldest unacknowledged event (synchronously,
+// with its id, again and again until acknowledged: an asynchronous publish can vanish across a
+// reconnect), answers the claims, reads the stream in order and beats the position's presence
+// every few seconds. The program's calls only exchange the queue's contents with it under a
+// mutex, so no key, QSO or message ever waits for the network.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/station.h"
+#include "platform/station_queue.h"
+
+namespace kelp::platform::linux_platform {
+
+class NatsSession;
+
+// Between two presence beats.
+inline constexpr int kStationBeatMs = 3000;
+
+class NatsStation : public Station {
+  public:
+    NatsStation() = default;
+    ~NatsStation() override;
+    NatsStation(const NatsStation&) = delete;
+    NatsStation& operator=(const NatsStation&) = delete;
+
+    void Start(const StationSettings& settings) override;
+    void Publish(std::string id, std::string payload) override;
+    std::vector<std::string> TakeAcked() override;
+    std::vector<StationEvent> TakeArrived() override;
+    void Claim(std::string key, std::string value) override;
+    std::vector<StationClaim> TakeClaims() override;
+    StationStatus Status() override;
+
+  private:
+    void Work();
+    // Runs one opened session until its connection closes or the link stops.
+    void Serve(NatsSession& session, std::uint64_t streamLast);
+    // One round of a connected session: publishes, claims, reading; false to end the session.
+    bool Round(NatsSession& session);
+    // A request had no answer / one had an answer.
+    void Unanswered();
+    void Answered();
+    // Waits `ms` or until the link stops; false when it stops.
+    bool Pause(int ms);
+    void SetLink(StationStatus::Link link, std::string problem = {});
+    static std::int64_t NowMs();
+
+    StationSettings settings_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    StationQueue queue_;
+    bool stop_ = false;
+    bool everUp_ = false;
+    int unanswered_ = 0;  // the worker's own
+    std::thread worker_;
+};
+
+}  // namespace kelp::platform::linux_platform
