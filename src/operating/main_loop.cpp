@@ -4,6 +4,7 @@
 #include "keyer/morse.h"
 #include "keyer/outboard.h"
 #include "log/editor.h"
+#include "log/log_file.h"
 #include "log/logging.h"
 #include "log/open_log.h"
 #include "operating/clock.h"
@@ -120,6 +121,7 @@ void RunSetup(Program& p) {
     if (s.SetupStep == 20 && p.setup.CategoryText.empty()) setup::FillEntryTexts(p);
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
+    p.serials.ReserveFile = log::LogBaseName(p) + ".srs";
     if (s.SetupStep < 20 || p.setup.SentExchange.empty()) {
         log::SentNumberPrompt(p);
     } else {

@@ -77,11 +77,20 @@ void ReadOwnLog(Program& p) {
     };
     for (const std::string& record : p.log.QsoList) note(record);
     if (!p.log.DeletedQso.empty()) note(p.log.DeletedQso);
+    std::string taken;
+    if (s.ReserveFile.empty() || p.files().ReadAll(s.ReserveFile, taken) != 0) return;
+    for (const std::string& line : platform::SplitLines(taken)) {
+        const std::uint16_t serial = rules::SerialOfExchange("2" + line);
+        if (serial >= range.first && serial <= range.last)
+            s.ReserveUsedTop = std::max(s.ReserveUsedTop, serial);
+    }
 }
 
 void Start(Program& p) {
     auto& s = p.serials;
+    std::string file = std::move(s.ReserveFile);
     s = SerialState{};
+    s.ReserveFile = std::move(file);
     s.Started = true;
     s.ClaimValue = RunValue(p);
     s.ReserveNext = rules::ReserveRange(Position(p)).first;
@@ -153,16 +162,16 @@ void Apply(Program& p, const platform::StationClaim& claim) {
     }
 }
 
-// The number a QSO takes now: the one won for it, else the lowest of the reserve; 0 when
-// there is none.
-std::uint16_t TakeNumber(SerialState& s) {
-    std::uint16_t serial = 0;
-    if (s.Candidate != 0) {
-        serial = std::exchange(s.Candidate, 0);
-    } else if (!s.Reserve.empty()) {
-        serial = *s.Reserve.begin();
-        s.Reserve.erase(s.Reserve.begin());
-    }
+// The number a QSO takes now: the one won for it, else the lowest of the reserve (noted in
+// the reserve file before it goes out); 0 when there is none.
+std::uint16_t TakeNumber(Program& p) {
+    auto& s = p.serials;
+    if (s.Candidate != 0) return std::exchange(s.Candidate, 0);
+    if (s.Reserve.empty()) return 0;
+    const std::uint16_t serial = *s.Reserve.begin();
+    s.Reserve.erase(s.Reserve.begin());
+    if (!s.ReserveFile.empty())
+        p.files().AppendSync(s.ReserveFile, std::to_string(serial) + "\r\n");
     return serial;
 }
 
@@ -240,7 +249,7 @@ bool TakeSerialForSending(Program& p) {
     auto& s = p.serials;
     if (!s.TakenInQso) {
         // A number keyed in a QSO that was cleared is a gap now: it is never sent again.
-        const std::uint16_t serial = TakeNumber(s);
+        const std::uint16_t serial = TakeNumber(p);
         if (serial == 0) return false;
         s.Taken = serial;
         s.TakenInQso = true;
@@ -253,7 +262,7 @@ bool TakeSerialForLogging(Program& p) {
     if (!StationSerialsOn(p)) return true;
     StartOnce(p);
     auto& s = p.serials;
-    if (s.Taken == 0) s.Taken = TakeNumber(s);
+    if (s.Taken == 0) s.Taken = TakeNumber(p);
     // Never reached after CheckEntry; should it be, the QSO is logged with 000, a number
     // nobody sends, rather than with one the station may have handed to another position.
     const std::uint16_t serial = std::exchange(s.Taken, 0);

@@ -30,6 +30,10 @@ struct SerialState {
     // held number above it was passed over: it may have been keyed in a QSO the log never got.
     std::uint16_t ReserveUsedTop = 0;
     bool ReservePassedOver = false;
+    // "<base>.srs" beside the log: every reserve number this position took, one a line, so a
+    // QSO deleted from the log still tells a restart that its number went out. Set by the top
+    // layer once the log is open; empty: none kept.
+    std::string ReserveFile;
 
     // The number keyed or logged for the QSO on the entry line (0: none); TakenInQso: this QSO
     // took it. A number taken in a QSO whose entry was cleared stays the one logged until a new

@@ -133,36 +133,37 @@ TEST_F(StationSerialsEngine, ThreePositionsRacingOnAClusterNeverSendANumberTwice
     // Every number of the sequence went to exactly one position.
     EXPECT_EQ(*sent.rbegin(), 3 * kRounds);
 
-    // Position 3 cut off: 20 QSOs on its reserve while the others go on. A server stopped
-    // with SIGSTOP keeps its connections open, so the others' requests may wait for it for
-    // seconds: like an operator, they send what they have after a moment (a number of the
-    // sequence or of their reserve) rather than wait.
-    Ctl(dir_, "pause 3");
-    Position& cut = *positions_[2];
-    const rules::SerialRange range = rules::ReserveRange(3);
+    // Every server stopped (SIGSTOP: a client finds the other servers of a cluster by itself,
+    // so one stopped server cuts nobody off): position 3 makes 20 QSOs, the others 4 each, all
+    // on their reserves.
+    for (int server = 1; server <= 3; ++server) Ctl(dir_, "pause " + std::to_string(server));
     for (int i = 0; i < 20; ++i) {
-        cut.Begin("RA1AA");
-        const std::uint16_t serial = cut.SendAndLog();
-        EXPECT_GE(serial, range.first);
-        EXPECT_LE(serial, range.last);
-        note(serial);
-        if (i % 5 != 0) continue;
-        for (int k = 0; k < 2; ++k) {
-            Position& on = *positions_[static_cast<std::size_t>(k)];
-            on.Begin("RA4FA");
-            on.TurnUntil([&] { return on.HasCandidate(); }, 1);
-            note(on.SendAndLog());
+        for (std::size_t k = 0; k < positions_.size(); ++k) {
+            if (k < 2 && i % 5 != 0) continue;
+            Position& at = *positions_[k];
+            at.Begin("RA1AA");
+            const std::uint16_t serial = at.SendAndLog();
+            const rules::SerialRange range = rules::ReserveRange(static_cast<int>(k) + 1);
+            EXPECT_GE(serial, range.first);
+            EXPECT_LE(serial, range.last);
+            note(serial);
         }
     }
-    Ctl(dir_, "resume 3");
-    // Back: it rejoins the sequence above everything the others sent meanwhile.
-    const std::uint16_t highest = *std::prev(sent.lower_bound(rules::kStationReserveFloor));
-    cut.Begin("RA9AA");
-    ASSERT_TRUE(cut.TurnUntil([&] { return cut.HasCandidate(); }, 60));
-    const std::uint16_t back = cut.SendAndLog();
-    EXPECT_GT(back, highest);
-    note(back);
-    EXPECT_TRUE(cut.TurnUntil([&] { return cut.Reserve() == scoring::kSerialReserveSize; }, 60));
+    for (int server = 1; server <= 3; ++server) Ctl(dir_, "resume " + std::to_string(server));
+    // Back: each rejoins the sequence above everything sent before (the three asked for the
+    // same number while cut off; the engine gives it to one), and fills its reserve.
+    for (auto& at : positions_) {
+        at->Begin("RA9AA");
+        ASSERT_TRUE(at->TurnUntil([&] { return at->HasCandidate(); }, 60));
+        const std::uint16_t back = at->SendAndLog();
+        EXPECT_GT(back, 3 * kRounds);
+        EXPECT_LT(back, rules::kStationReserveFloor);
+        note(back);
+    }
+    for (auto& at : positions_) {
+        EXPECT_TRUE(
+            at->TurnUntil([&] { return at->Reserve() == scoring::kSerialReserveSize; }, 60));
+    }
 }
 
 }  // namespace

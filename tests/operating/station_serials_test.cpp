@@ -69,6 +69,7 @@ struct Position {
         p.options.station.position = position;
         p.options.station.serials = serials;
         p.options.station.token = "secret";
+        p.serials.ReserveFile = "UA3DX.srs";  // as the start-up names it beside the log
         Connect();
     }
     // A new link to the engine, as a restart makes one.
@@ -136,6 +137,14 @@ struct Position {
     FakeStationEngine* engine_ = nullptr;
     std::unique_ptr<FakeStation> station;
 };
+
+// A restart: the serials as a new run starts them, after a minute; `file` names the reserve
+// file ("": none kept).
+void Restart(Position& a, const std::string& file = "UA3DX.srs") {
+    a.t.fake.clock.Delay(60000);
+    a.p().serials = {};
+    a.p().serials.ReserveFile = file;
+}
 
 struct StationSerials : ::testing::Test {
     Position& Add(int position) {
@@ -270,6 +279,7 @@ TEST_F(StationSerials, OutOfNumbersWhileCutOffNothingIsSentOrLoggedUntilTheEngin
 
 TEST_F(StationSerials, ARestartKeepsTheNumbersHeldAndNeverReusesOneThatMayHaveBeenKeyed) {
     Position& a = Add(1);
+    a.p().serials.ReserveFile.clear();  // the log alone tells what went out
     const rules::SerialRange range = rules::ReserveRange(1);
     EXPECT_EQ(a.Qso("RA3DA"), 1);
     // The reserve in use, then a crash with a QSO keyed and not logged, on the station's
@@ -283,8 +293,7 @@ TEST_F(StationSerials, ARestartKeepsTheNumbersHeldAndNeverReusesOneThatMayHaveBe
     EXPECT_EQ(a.Send(), range.first + 3);
 
     // The restart: the log as it was read back, a new link, a later start.
-    a.t.fake.clock.Delay(60000);
-    a.p().serials = {};
+    Restart(a, "");
     a.p().entry.CallField.Clear();
     a.p().entry.NumberField.Clear();
     a.p().console.CycleEnd = 2;
@@ -297,6 +306,24 @@ TEST_F(StationSerials, ARestartKeepsTheNumbersHeldAndNeverReusesOneThatMayHaveBe
 
     a.station->Cut(true);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(a.Qso("RA1AA"), range.first + 4 + i);
+}
+
+TEST_F(StationSerials, QsosDeletedFromTheLogStillKeepTheirReserveNumbersFromARestart) {
+    Position& a = Add(1);
+    const rules::SerialRange range = rules::ReserveRange(1);
+    a.station->Cut(true);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a.Qso("RA4FA"), range.first + i);
+    // The last two QSOs deleted from the log (their numbers went out all the same).
+    a.p().log.QsoList.resize(2);
+    EXPECT_EQ(a.t.fake.ReadFile("UA3DX.srs"), "9750\r\n9751\r\n9752\r\n9753\r\n");
+
+    Restart(a);
+    a.Connect();
+    a.Run();
+    // Only the first number above the last one that went out is passed over.
+    EXPECT_EQ(*a.p().serials.Reserve.begin(), range.first + 5);
+    a.station->Cut(true);
+    EXPECT_EQ(a.Qso("RA1AA"), range.first + 5);
 }
 
 TEST_F(StationSerials, AnAbandonedQsoLeavesAGapAndAClearedEntryKeepsTheNumberItKeyed) {
