@@ -66,7 +66,7 @@ bool Sending(const Program& p) {
 // entry it is this QSO's: where the station hands out the serials, the QSO takes its number now.
 std::string ExchangeText(Program& p) {
     const bool entryTyped = !p.entry.CallField.empty() || !p.entry.NumberField.empty();
-    if (entryTyped) scoring::TakeSerialForSending(p);
+    if (entryTyped && !scoring::TakeSerialForSending(p)) return {};
     std::string text(entryTyped ? p.setup.SentExchange.View() : p.console.LastSentExchange.View());
     for (char& c : text) {
         if (c == '0')

@@ -185,12 +185,12 @@ bool LinkUp(Program& p) {
     return p.platform.station->Status().link == Link::Up;
 }
 
-// What the next '#' or logging would use: the QSO's number; the one held for it; while the
+// What the next '#' would send: the QSO's number; the one held for it; while the
 // engine answers, the next of the station's sequence (asked for as the entry is begun); while
 // it cannot be reached, the next of the reserve. 0: none.
 std::uint16_t NextNumber(Program& p) {
     const auto& s = p.serials;
-    if (s.Taken != 0) return s.Taken;
+    if (s.TakenInQso) return s.Taken;
     if (s.Candidate != 0) return s.Candidate;
     if (LinkUp(p) && s.Highest + 1 < rules::kStationReserveFloor)
         return static_cast<std::uint16_t>(s.Highest + 1);
@@ -239,8 +239,10 @@ void FollowStationSerials(Program& p) {
 
 bool StationSerialAvailable(const Program& p) {
     if (!StationSerialsOn(p) || !EntryTyped(p)) return true;
+    // A number keyed in a QSO whose entry was cleared is not one for a new '#'; it is logged
+    // only when there would be a number for '#' as well.
     const auto& s = p.serials;
-    return s.Taken != 0 || s.Candidate != 0 || !s.Reserve.empty();
+    return s.TakenInQso || s.Candidate != 0 || !s.Reserve.empty();
 }
 
 bool TakeSerialForSending(Program& p) {

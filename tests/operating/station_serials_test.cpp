@@ -259,7 +259,11 @@ TEST_F(StationSerials, ACutOffPositionGoesOnOnItsReserveAndRejoinsTheSequenceAft
 TEST_F(StationSerials, OutOfNumbersWhileCutOffNothingIsSentOrLoggedUntilTheEngineAnswers) {
     Position& a = Add(1);
     a.station->Cut(true);
-    for (std::size_t i = 0; i < scoring::kSerialReserveSize; ++i) ASSERT_NE(a.Qso("RA1AA"), 0);
+    for (std::size_t i = 1; i < scoring::kSerialReserveSize; ++i) ASSERT_NE(a.Qso("RA1AA"), 0);
+    // The last one goes out in a QSO that is then cleared: it is never sent again.
+    a.Begin("RA9AA");
+    EXPECT_EQ(a.Send(), rules::ReserveRange(1).first + 24);
+    a.Clear();
     a.Run();
     EXPECT_EQ(a.Shown(), "2---");
     EXPECT_EQ(a.t.Fg(31, 21), 4);
