@@ -14,7 +14,7 @@ namespace {
 using namespace ui::colour;  // NOLINT: the colour names
 
 // The mark's cells; the window reaches one cell further, so its last cell is never written.
-constexpr int kMarkLeft = 63, kMarkRight = 67, kMarkRow = 1;
+constexpr int kMarkLeft = ui::kClusterMarkColumn, kMarkRight = kMarkLeft + 4, kMarkRow = 1;
 // The band map is drawn at most this often, and at least this often while shown (the ages).
 constexpr std::int64_t kRedrawMs = 1000;
 constexpr std::int64_t kAgeRedrawMs = 30000;

@@ -16,10 +16,12 @@ namespace {
 
 using namespace ui::colour;  // NOLINT: the colour names
 
-// The mark's cells on the top row: just before the help hint, over the end of the title; seven
-// characters at most, so the window's last cell is never written and nothing scrolls.
-constexpr int kMarkLeft = ui::kHelpHintColumn - 8, kMarkRight = ui::kHelpHintColumn - 1;
-constexpr int kMarkRow = 1;
+// The mark's cells on the top row: just before the help hint, over the end of the title, or
+// just before the cluster's mark while the cluster runs; seven characters at most.
+constexpr int kMarkWidth = 8, kMarkRow = 1;
+int MarkLeft(const Program& p) {
+    return (p.cluster.Active ? ui::kClusterMarkColumn : ui::kHelpHintColumn) - kMarkWidth;
+}
 // The stream is compared with the log once nothing arrived for this long (the stream read to
 // its end, as far as one can tell); events still not back after the longer time are given up
 // waiting for, and the comparison sends again what is missing.
@@ -46,11 +48,11 @@ void NameRefused(Program& p, const std::string& id, const std::string& reason) {
 
 void DrawNetMark(Program& p, const std::string& text, bool warning) {
     auto& st = p.station;
-    if (text == st.Mark &&
-        p.screen().Text(kMarkLeft, kMarkRow, static_cast<int>(text.size())) == text)
+    const int left = MarkLeft(p);
+    if (text == st.Mark && p.screen().Text(left, kMarkRow, static_cast<int>(text.size())) == text)
         return;
     st.Mark = text;
-    ui::ScreenBox(p, kMarkLeft, kMarkRow, kMarkRight, kMarkRow, kBlack, kLightCyan);
+    ui::ScreenBox(p, left, kMarkRow, left + kMarkWidth - 1, kMarkRow, kBlack, kLightCyan);
     if (warning) {
         p.screen().TextBackground(kRed);
         p.screen().TextColor(kYellow);

@@ -26,6 +26,9 @@ void AlarmBeep(Program& p, bool waitForKey);
 // The help hint at the right end of the title row, as the main screen draws it.
 constexpr std::string_view kHelpHint = "Alt+H = HELP";
 constexpr int kHelpHintColumn = 68;
+// The top row's marks left of the help hint: the cluster's ("CLU", "CLU?") and, left of it
+// while the cluster runs, the station's ("NET 4/4").
+constexpr int kClusterMarkColumn = 63;
 // Puts the title row's right end back as the main screen drew it, where the help's paging hint
 // or the message editor's title stood.
 void RestoreHelpHint(Program& p);

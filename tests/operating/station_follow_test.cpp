@@ -325,6 +325,15 @@ TEST_F(Station, TheMarkCountsThePositionsAndMissesOneAfterFifteenSeconds) {
     EXPECT_EQ(At(1).Mark(), "NET?   ");
 }
 
+// While the cluster runs its mark stands just before the help hint: the station's goes left of it.
+TEST_F(Station, WithTheClusterRunningTheMarkStandsLeftOfTheClustersMark) {
+    At(1).p().cluster.Active = true;
+    Run(200);
+    EXPECT_EQ(At(1).t.Text(ui::kClusterMarkColumn - 8, 1, 7), "NET 2/2");
+    EXPECT_EQ(At(1).t.Text(ui::kClusterMarkColumn, 1, 4), "    ");
+    EXPECT_EQ(At(2).Mark(), "NET 2/2");
+}
+
 TEST_F(Station, AnEngineThatRefusesThePositionIsNamedOnce) {
     engine.token = "another";
     Run(200);
