@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "operating/cluster_share.h"
 #include "scoring/band_map.h"
 #include "scoring/band_map_pane.h"
 #include "ui/entry.h"
@@ -14,7 +15,9 @@ namespace {
 using namespace ui::colour;  // NOLINT: the colour names
 
 // The mark's cells; the window reaches one cell further, so its last cell is never written.
+// At a multi-operator station the station's mark stands there, and this one just left of it.
 constexpr int kMarkLeft = 63, kMarkRight = 67, kMarkRow = 1;
+constexpr int kStationMarkLeft = 55, kStationMarkRight = 59;
 // The band map is drawn at most this often, and at least this often while shown (the ages).
 constexpr std::int64_t kRedrawMs = 1000;
 constexpr std::int64_t kAgeRedrawMs = 30000;
@@ -28,11 +31,12 @@ void PushBounded(std::deque<T>& queue, T value, std::size_t bound) {
 void DrawMark(Program& p) {
     auto& c = p.cluster;
     const std::string text = c.Online ? "CLU" : "CLU?";
-    if (text == c.Mark &&
-        p.screen().Text(kMarkLeft, kMarkRow, static_cast<int>(text.size())) == text)
+    const int left = p.station.Active ? kStationMarkLeft : kMarkLeft;
+    const int right = p.station.Active ? kStationMarkRight : kMarkRight;
+    if (text == c.Mark && p.screen().Text(left, kMarkRow, static_cast<int>(text.size())) == text)
         return;
     c.Mark = text;
-    ui::ScreenBox(p, kMarkLeft, kMarkRow, kMarkRight, kMarkRow, kBlack, kLightGreen);
+    ui::ScreenBox(p, left, kMarkRow, right, kMarkRow, kBlack, kLightGreen);
     if (!c.Online) {
         p.screen().TextBackground(kRed);
         p.screen().TextColor(kYellow);
@@ -54,9 +58,13 @@ bool BandMapVisible(Program& p) {
 
 void StartCluster(Program& p) {
     const link::ClusterOptions& o = p.options.cluster;
-    if (o.host.empty() || p.platform.cluster == nullptr) return;
     // A paper log typed in afterwards has no use for spots.
     if (p.setup.LoggingMode != ui::kOperating) return;
+    // A position of a station without a feed of its own shows the other positions' spots.
+    if (o.host.empty() || p.platform.cluster == nullptr) {
+        StartClusterSharing(p);
+        return;
+    }
     auto& c = p.cluster;
     c.Active = true;
     c.LifeMs = std::int64_t{o.spotLife} * 60 * 1000;
@@ -68,12 +76,14 @@ void StartCluster(Program& p) {
     s.password = o.password;
     s.commands = o.commands;
     p.platform.cluster->Start(s);
+    StartClusterSharing(p);
 }
 
 void TakeClusterLine(Program& p, const std::string& line) {
     auto& c = p.cluster;
     if (auto spot = link::ParseSpotLine(line)) {
         scoring::AddSpot(c, *spot, p.clock().MonotonicMs());
+        ShareSpotLine(p, line);
         PushBounded(c.Received, std::move(*spot), ui::ClusterState::kMaxQueued);
     } else {
         PushBounded(c.Lines, line, ui::ClusterState::kMaxLines);
@@ -82,14 +92,17 @@ void TakeClusterLine(Program& p, const std::string& line) {
 
 void ClusterTick(Program& p) {
     auto& c = p.cluster;
-    if (!c.Active) return;
-    c.Online = p.platform.cluster->Connected();
-    std::vector<std::string> lines;
-    p.platform.cluster->TakeLines(lines);
-    for (const std::string& line : lines) TakeClusterLine(p, line);
+    if (!c.Active && !c.Shared) return;
+    if (c.Active) {
+        c.Online = p.platform.cluster->Connected();
+        std::vector<std::string> lines;
+        p.platform.cluster->TakeLines(lines);
+        for (const std::string& line : lines) TakeClusterLine(p, line);
+    }
+    ClusterShareTick(p);
     const std::int64_t now = p.clock().MonotonicMs();
     scoring::ExpireSpots(c, now);
-    DrawMark(p);
+    if (c.Active) DrawMark(p);
     if (!BandMapVisible(p) || now - c.DrawnMs < kRedrawMs) return;
     const bool moved = p.rig.Active && p.rig.Online &&
                        (p.rig.FrequencyHz > c.DrawnCentreHz + scoring::kMergeHz ||
