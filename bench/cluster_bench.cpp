@@ -2,7 +2,9 @@
 // on a pseudo-terminal (the key wait with its ticks, the call field, the partial-check list,
 // the band map shown and redrawn as spots arrive, the refresh) with a node on loopback sending
 // skimmer spots at the network's peak rate and more, against the same run without a feed; and
-// the memory it took. A key every 50 ms for a minute in each run.
+// the memory it took. A key every 50 ms for a minute in each run. A third run has no feed of its
+// own but a station whose other position shares its spots at the same rate (the test engine in
+// the program's thread: what the key path pays for taking shared spots, the network aside).
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -19,6 +21,7 @@
 #include "operating/key_table.h"
 #include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/fake/fake_station.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/cluster_socket.h"
 #include "platform/linux/memory.h"
@@ -44,6 +47,15 @@ long ResidentKib() {
     while (std::fgets(line, sizeof line, status) != nullptr) std::sscanf(line, "VmRSS: %ld", &kib);
     std::fclose(status);
     return kib;
+}
+
+// A skimmer spot on 14 MHz, a distinct call for each of a few thousand `i`.
+std::string SkimmerSpot(long i) {
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "DX de SKIM%ld-#:  %5ld.%ld  R%ldAA%c         CW    16 dB  31 WPM  CQ      1307Z",
+                  i % 7, 14000 + i % 350, i % 10, i % 10, static_cast<char>('A' + i / 10 % 26));
+    return line;
 }
 
 // A node on loopback: asks for the call, then sends skimmer spots on 14 MHz at a steady rate
@@ -78,13 +90,8 @@ struct FloodNode {
         for (long i = 0; !stop; ++i) {
             std::this_thread::sleep_until(start +
                                           std::chrono::microseconds(i * 1000000 / kSpotsPerSecond));
-            char line[128];
-            const int length = std::snprintf(line, sizeof line,
-                                             "DX de SKIM%ld-#:  %5ld.%ld  R%ldAA%c         CW    "
-                                             "16 dB  31 WPM  CQ      1307Z\a\r\n",
-                                             i % 7, 14000 + i % 350, i % 10, i % 10,
-                                             static_cast<char>('A' + i / 10 % 26));
-            if (send(client, line, static_cast<std::size_t>(length), MSG_NOSIGNAL) < 0) break;
+            const std::string line = SkimmerSpot(i) + "\a\r\n";
+            if (send(client, line.data(), line.size(), MSG_NOSIGNAL) < 0) break;
             ++sent;
         }
         close(client);
@@ -97,7 +104,13 @@ struct FloodNode {
 };
 
 void BM_KeysWhileSpotsArrive(benchmark::State& state) {
-    const bool feed = state.range(0) != 0;
+    const bool feed = state.range(0) == 1;
+    const bool shared = state.range(0) == 2;
+    kelp::platform::fake::VirtualClock stationClock;
+    kelp::platform::fake::FakeStationEngine engine;
+    kelp::platform::fake::FakeStation station(stationClock, engine);
+    long sharedSpots = 0;
+    const auto sharedStart = Clock::now();
     kelp::bench::PtyTerminal pty;
     if (!pty.started) {
         state.SkipWithError("no pseudo-terminal");
@@ -117,6 +130,14 @@ void BM_KeysWhileSpotsArrive(benchmark::State& state) {
         p.cluster.BandMapShown = true;
         std::this_thread::sleep_for(std::chrono::seconds(2));  // the band map fills
     }
+    if (shared) {
+        station.Start({{"nats://127.0.0.1:4222"}, 2, engine.token, engine.name});
+        p.platform.station = &station;
+        p.station.Active = true;
+        p.station.Position = 2;
+        kelp::operating::StartCluster(p);
+        p.cluster.BandMapShown = true;
+    }
     program.Ready();
     const long startKib = ResidentKib();
     const char letters[] = "UA3";
@@ -129,6 +150,13 @@ void BM_KeysWhileSpotsArrive(benchmark::State& state) {
         // refreshed before each wait.
         next += std::chrono::milliseconds(50);
         while (Clock::now() < next) {
+            // The other position's spots, due by now, arrive at the link.
+            const long due =
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - sharedStart)
+                    .count() *
+                kSpotsPerSecond / 1000000;
+            for (; shared && sharedSpots < due; ++sharedSpots)
+                engine.ShareRaw("1 spot " + SkimmerSpot(sharedSpots));
             kelp::operating::ClusterTick(p);
             pty.terminal.Refresh();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -143,6 +171,7 @@ void BM_KeysWhileSpotsArrive(benchmark::State& state) {
     kelp::bench::Report(state, samples);
     state.counters["rss_growth_kib"] = static_cast<double>(ResidentKib() - startKib);
     state.counters["band_map_spots"] = static_cast<double>(p.cluster.Spots.size());
+    if (shared) state.counters["spots_shared"] = static_cast<double>(sharedSpots);
     if (node) {
         state.counters["spots_sent"] = static_cast<double>(node->sent.load());
         state.counters["cluster_online"] = p.cluster.Online ? 1 : 0;
@@ -153,6 +182,7 @@ BENCHMARK(BM_KeysWhileSpotsArrive)
     ->ArgName("feed")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(kKeys)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "operating/cluster_share.h"
 #include "scoring/band_map.h"
 #include "scoring/band_map_pane.h"
 #include "ui/entry.h"
@@ -54,9 +55,13 @@ bool BandMapVisible(Program& p) {
 
 void StartCluster(Program& p) {
     const link::ClusterOptions& o = p.options.cluster;
-    if (o.host.empty() || p.platform.cluster == nullptr) return;
     // A paper log typed in afterwards has no use for spots.
     if (p.setup.LoggingMode != ui::kOperating) return;
+    // A position of a station without a feed of its own shows the other positions' spots.
+    if (o.host.empty() || p.platform.cluster == nullptr) {
+        StartClusterSharing(p);
+        return;
+    }
     auto& c = p.cluster;
     c.Active = true;
     c.LifeMs = std::int64_t{o.spotLife} * 60 * 1000;
@@ -68,12 +73,14 @@ void StartCluster(Program& p) {
     s.password = o.password;
     s.commands = o.commands;
     p.platform.cluster->Start(s);
+    StartClusterSharing(p);
 }
 
 void TakeClusterLine(Program& p, const std::string& line) {
     auto& c = p.cluster;
     if (auto spot = link::ParseSpotLine(line)) {
         scoring::AddSpot(c, *spot, p.clock().MonotonicMs());
+        ShareSpotLine(p, line);
         PushBounded(c.Received, std::move(*spot), ui::ClusterState::kMaxQueued);
     } else {
         PushBounded(c.Lines, line, ui::ClusterState::kMaxLines);
@@ -82,14 +89,17 @@ void TakeClusterLine(Program& p, const std::string& line) {
 
 void ClusterTick(Program& p) {
     auto& c = p.cluster;
-    if (!c.Active) return;
-    c.Online = p.platform.cluster->Connected();
-    std::vector<std::string> lines;
-    p.platform.cluster->TakeLines(lines);
-    for (const std::string& line : lines) TakeClusterLine(p, line);
+    if (!c.Active && !c.Shared) return;
+    if (c.Active) {
+        c.Online = p.platform.cluster->Connected();
+        std::vector<std::string> lines;
+        p.platform.cluster->TakeLines(lines);
+        for (const std::string& line : lines) TakeClusterLine(p, line);
+    }
+    ClusterShareTick(p);
     const std::int64_t now = p.clock().MonotonicMs();
     scoring::ExpireSpots(c, now);
-    DrawMark(p);
+    if (c.Active) DrawMark(p);
     if (!BandMapVisible(p) || now - c.DrawnMs < kRedrawMs) return;
     const bool moved = p.rig.Active && p.rig.Online &&
                        (p.rig.FrequencyHz > c.DrawnCentreHz + scoring::kMergeHz ||

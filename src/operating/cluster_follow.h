@@ -2,7 +2,8 @@
 // The DX cluster on the main screen: the link started from Options.ini's [cluster] section,
 // the lines it brings taken between keys (spots into the band map, the rest kept for a look),
 // the band map redrawn as spots come and go, and a mark on the top row (columns 63..66, in the
-// blank between the title and the help hint): "CLU" while the node is connected, "CLU?" while
+// blank between the title and the help hint; 55..58 at a multi-operator station, whose own
+// mark stands at 60..66): "CLU" while the node is connected, "CLU?" while
 // not. Without a [cluster] section none of this does anything.
 #include <string>
 

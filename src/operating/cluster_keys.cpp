@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "operating/cluster_share.h"
 #include "operating/help.h"
 #include "platform/bounded_text.h"
 #include "rules/rig_bands.h"
@@ -126,7 +127,7 @@ void TellUntilKey(Program& p, std::string_view text) {
 }  // namespace
 
 bool ClusterKeysWork(const Program& p) {
-    return p.cluster.Active;
+    return p.cluster.Active || p.cluster.Shared;
 }
 
 void ToggleBandMap(Program& p) {
@@ -161,19 +162,12 @@ void GrabSpotOfCall(Program& p) {
 void PostSpot(Program& p) {
     const std::string offered = OfferedSpot(p);
     if (offered.empty()) return;
-    auto& c = p.cluster;
-    if (!p.platform.cluster->Connected()) {
+    if (PostingFeed(p) == 0) {
         TellUntilKey(p, " The cluster is not connected (any key)");
     } else {
         BoundedText<kSpotTextMax> text(offered);
-        if (EditSpot(p, text) && !text.empty()) {
-            if (p.platform.cluster->Send(text.Str())) {
-                c.Posted.push_back(text.Str());
-                while (c.Posted.size() > ui::ClusterState::kMaxQueued) c.Posted.pop_front();
-            } else {
-                TellUntilKey(p, " The cluster is not connected (any key)");
-            }
-        }
+        if (EditSpot(p, text) && !text.empty() && !SendSpotLine(p, text.Str()))
+            TellUntilKey(p, " The cluster is not connected (any key)");
     }
     ui::RestorePromptLine(p);
     ui::PlaceCursor(p);

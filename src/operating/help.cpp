@@ -56,7 +56,7 @@ void PageHelp(Program& p, bool down) {
     auto& c = p.console;
     if (!c.HelpShown) return;
     // The cluster's keys have a page of their own, after the others, when the cluster runs.
-    const int last = p.cluster.Active ? kHelpLines : kHelpLines - kHelpPage;
+    const int last = p.cluster.Active || p.cluster.Shared ? kHelpLines : kHelpLines - kHelpPage;
     if (down)
         c.HelpOffset = static_cast<std::uint8_t>(std::min(c.HelpOffset + kHelpPage, last));
     else

@@ -1,6 +1,7 @@
 #include "platform/station.h"
 
 #include <cctype>
+#include <string>
 
 namespace kelp::platform {
 
@@ -22,6 +23,18 @@ std::string StationStreamName(std::string_view name) {
         }
     }
     return stream;
+}
+
+std::string SharedMessage(int position, std::string_view text) {
+    return std::to_string(position) + " " + std::string(text);
+}
+
+std::optional<StationShared> ReadSharedMessage(std::string_view message, int own) {
+    if (message.size() < 2 || message[1] != ' ') return std::nullopt;
+    const int position = message[0] - '0';
+    if (position < 1 || position > kStationMaxPositions || position == own) return std::nullopt;
+    if (message.size() - 2 > kStationMaxShared) return std::nullopt;
+    return StationShared{position, std::string(message.substr(2))};
 }
 
 bool ValidClaimKey(std::string_view key) {

@@ -7,6 +7,7 @@
 // thread on Linux, virtual time in the tests).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,17 @@ struct StationEvent {
     std::string id;
     std::string payload;
 };
+
+// A text one position shared with the others (Station::Share), with the position it came from.
+struct StationShared {
+    int position = 0;
+    std::string text;
+};
+// The longest text shared; a longer one is never sent, and one arriving is dropped.
+inline constexpr std::size_t kStationMaxShared = 512;
+// Shared texts waiting to go out, and arrived texts waiting to be taken: beyond this many the
+// newest going out are dropped, and the oldest arrived.
+inline constexpr std::size_t kStationSharedQueue = 2000;
 
 // The outcome of a Claim: `won` when the key holds the value claimed (this request created it,
 // perhaps on an earlier try whose answer was lost); otherwise `holder` is the value the key
@@ -98,6 +110,13 @@ class Station {
     // The answers to Claim since the last call.
     virtual std::vector<StationClaim> TakeClaims() = 0;
     virtual StationStatus Status() = 0;
+    // Hands `text` to every other position at once: a plain message beside the stream, neither
+    // stored nor acknowledged nor sent again; while the link is not Up it is dropped. For what
+    // is short-lived and many (cluster spots), never for what must not be lost.
+    virtual void Share(std::string text) = 0;
+    // The texts the other positions shared since the last call, oldest first (never this
+    // position's own).
+    virtual std::vector<StationShared> TakeShared() = 0;
 };
 
 // The stream's name for a station: "KELP_" and the name in capitals, each character other than
@@ -105,6 +124,11 @@ class Station {
 // stream's name with "_CLAIMS" after it; the event subject is "kelp.<stream>.event" and the
 // presence subject "kelp.<stream>.here".
 std::string StationStreamName(std::string_view name);
+
+// The message a shared text travels in ("<position> <text>"), and a message read back: nothing
+// for a malformed one (no position 1..kStationMaxPositions, a text too long) or one of `own`.
+std::string SharedMessage(int position, std::string_view text);
+std::optional<StationShared> ReadSharedMessage(std::string_view message, int own);
 
 // Whether `key` may be claimed (see Claim).
 bool ValidClaimKey(std::string_view key);

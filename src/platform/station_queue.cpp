@@ -1,6 +1,7 @@
 #include "platform/station_queue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace kelp::platform {
@@ -51,6 +52,32 @@ StationStatus StationQueue::Status(std::int64_t nowMs) const {
     return status;
 }
 
+void StationQueue::Share(std::string text) {
+    if (link_ != StationStatus::Link::Up || text.size() > kStationMaxShared ||
+        outgoing_.size() >= kStationSharedQueue)
+        return;
+    outgoing_.push_back(std::move(text));
+}
+
+std::vector<StationShared> StationQueue::TakeShared() {
+    std::vector<StationShared> taken(std::make_move_iterator(shared_.begin()),
+                                     std::make_move_iterator(shared_.end()));
+    shared_.clear();
+    return taken;
+}
+
+std::vector<std::string> StationQueue::TakeOutgoing() {
+    std::vector<std::string> taken(std::make_move_iterator(outgoing_.begin()),
+                                   std::make_move_iterator(outgoing_.end()));
+    outgoing_.clear();
+    return taken;
+}
+
+void StationQueue::SharedArrived(StationShared shared) {
+    shared_.push_back(std::move(shared));
+    while (shared_.size() > kStationSharedQueue) shared_.pop_front();
+}
+
 const StationEvent* StationQueue::NextPublish() const {
     return pending_.empty() ? nullptr : &pending_.front();
 }
@@ -95,6 +122,8 @@ bool StationQueue::CheckStreamLength(std::uint64_t last) {
 void StationQueue::SetLink(StationStatus::Link link, std::string problem) {
     link_ = link;
     problem_ = std::move(problem);
+    // Shared texts are for now: what could not go out is not sent later.
+    if (link_ != StationStatus::Link::Up) outgoing_.clear();
 }
 
 void StationQueue::Heard(int position, std::int64_t nowMs) {

@@ -26,6 +26,8 @@ class StationQueue {
     void Claim(std::string key, std::string value);
     std::vector<StationClaim> TakeClaims();
     StationStatus Status(std::int64_t nowMs) const;
+    void Share(std::string text);
+    std::vector<StationShared> TakeShared();
 
     // The link's side. The oldest event not yet acknowledged: published until it is.
     const StationEvent* NextPublish() const;
@@ -35,6 +37,10 @@ class StationQueue {
     const StationClaim* NextClaim() const;
     // The engine answered the oldest claim: its key holds `holder`.
     void Answered(const std::string& holder);
+
+    // The shared texts waiting to go out (taken by the link), and one that arrived.
+    std::vector<std::string> TakeOutgoing();
+    void SharedArrived(StationShared shared);
 
     // The sequence the reading goes on from.
     std::uint64_t NextSequence() const { return read_ + 1; }
@@ -64,6 +70,8 @@ class StationQueue {
     std::uint32_t rewinds_ = 0;
     StationStatus::Link link_ = StationStatus::Link::Connecting;
     std::string problem_;
+    std::deque<std::string> outgoing_;
+    std::deque<StationShared> shared_;
     std::array<std::optional<std::int64_t>, kStationMaxPositions> heard_{};
 };
 

@@ -2,6 +2,7 @@
 // What the program holds of the DX cluster: whether the link runs and is up, the band map's
 // spots, the last lines that were not spots, the spots for others to pass on, and what the
 // band map pane and the grab keys remember.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "link/cluster_lines.h"
+#include "platform/station.h"
 
 namespace kelp::ui {
 
@@ -40,6 +42,14 @@ struct ClusterState {
     // Nobody taking them costs nothing beyond kMaxQueued each.
     std::deque<link::Spot> Received;
     std::deque<std::string> Posted;
+
+    // With the station's engine: the spots of every position's feed are shared, so a position
+    // without a feed of its own (Active false) shows theirs too, and posts through one of them.
+    bool Shared = false;
+    std::int64_t FeedToldMs = -1;  // when this position last told whether its feed is up
+    // Position p-1: when p last told its feed was up (kNeverMs: never, or it told it was down).
+    static constexpr std::int64_t kNeverMs = -(std::int64_t{1} << 60);
+    std::array<std::int64_t, platform::kStationMaxPositions> FeedUpMs{};
 
     bool BandMapShown = false;  // the band map stands in the oblast list's place
     bool MapChanged = false;    // a spot came or went since the map was drawn

@@ -11,13 +11,7 @@ for tool in rigctld rigctl; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (libhamlib-utils)"; exit 77; }
 done
 
-NODE_DIR=$SCRATCH/node
-mkdir -p "$NODE_DIR"
-FEED=$NODE_DIR/feed
-RECORD=$NODE_DIR/record
-: >"$FEED"
-python3 "$(dirname "$0")/cluster_node.py" "$NODE_DIR/port" "$FEED" "$RECORD" 110 &
-NODEPID=$!
+e2e_start_cluster_node
 RIGPORT=$(e2e_free_port)
 rigctld -m 1 -P RIG -T 127.0.0.1 -t "$RIGPORT" >/dev/null 2>&1 &
 RIGPID=$!

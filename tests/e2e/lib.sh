@@ -329,3 +329,16 @@ e2e_prepare_cw_on_com1() {
     sed -i '2s/^\(.\)./\11/; 2s/^\(...\)./\11/' "$SCRATCH/KELP.ini"
     for i in 1 2 3 4 5 6 7; do printf '%d 2 3 4 5 6 7\r\n' $i; done >"$SCRATCH/Points.lst"
 }
+
+# The scripted cluster node (cluster_node.py) in the background on a free loopback port:
+# NODE_DIR holds its port file, FEED the lines it is to send, RECORD every line it was sent;
+# NODEPID is its pid, for the caller to stop.
+e2e_start_cluster_node() {
+    NODE_DIR=$SCRATCH/node
+    mkdir -p "$NODE_DIR"
+    FEED=$NODE_DIR/feed
+    RECORD=$NODE_DIR/record
+    : >"$FEED"
+    python3 "$(dirname "${BASH_SOURCE[0]}")/cluster_node.py" "$NODE_DIR/port" "$FEED" "$RECORD" 110 &
+    NODEPID=$!
+}

@@ -98,6 +98,41 @@ TEST(StationQueueTest, PresenceLastsFifteenSecondsAndCountsItselfWhileUp) {
     EXPECT_EQ(q.Status(16000).problem, "lost");
 }
 
+TEST(StationSharedTest, MessagesAreReadBackAndMalformedOrOwnOnesDropped) {
+    EXPECT_EQ(SharedMessage(3, "spot DX de X"), "3 spot DX de X");
+    const auto read = ReadSharedMessage("3 spot DX de X", 1);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->position, 3);
+    EXPECT_EQ(read->text, "spot DX de X");
+    EXPECT_TRUE(ReadSharedMessage("1 ", 2));  // an empty text is the taker's to refuse
+    const std::string tooLong = "1 " + std::string(kStationMaxShared + 1, 'a');
+    for (const std::string bad : {"", "1", "1x", "0 a", "9 a", ":a", "12 a", "2 own"}) {
+        EXPECT_FALSE(ReadSharedMessage(bad, 2)) << bad;
+    }
+    EXPECT_FALSE(ReadSharedMessage(tooLong, 2));
+}
+
+TEST(StationSharedTest, TheQueuesAreBoundedAndNothingIsKeptWhileTheLinkIsNotUp) {
+    StationQueue q(1);
+    q.Share("early");  // Connecting: dropped
+    q.SetLink(Link::Up);
+    q.Share(std::string(kStationMaxShared + 1, 'a'));  // too long: dropped
+    for (std::size_t i = 0; i < kStationSharedQueue + 10; ++i) q.Share(std::to_string(i));
+    const auto out = q.TakeOutgoing();
+    ASSERT_EQ(out.size(), kStationSharedQueue);
+    EXPECT_EQ(out.front(), "0");  // the newest are the ones dropped
+    q.Share("lost with the link");
+    q.SetLink(Link::Down, "lost");
+    EXPECT_TRUE(q.TakeOutgoing().empty());
+
+    for (std::size_t i = 0; i < kStationSharedQueue + 10; ++i)
+        q.SharedArrived({2, std::to_string(i)});
+    const auto in = q.TakeShared();
+    ASSERT_EQ(in.size(), kStationSharedQueue);
+    EXPECT_EQ(in.front().text, "10");  // the oldest arrived are the ones dropped
+    EXPECT_TRUE(q.TakeShared().empty());
+}
+
 struct FakeStationTest : ::testing::Test {
     fake::VirtualClock clock;
     FakeStationEngine engine;
@@ -213,6 +248,22 @@ TEST_F(FakeStationTest, APowerCutOfTheEngineRewindsEveryReader) {
     EXPECT_EQ(two.Status().rewinds, 1u);
     one.Publish("1-2", "b");  // what the stream lacks, sent again, is stored again
     EXPECT_EQ(engine.stream.back().id, "1-2");
+}
+
+TEST_F(FakeStationTest, ASharedTextReachesTheOtherConnectedPositionsOnly) {
+    FakeStation three{clock, engine};
+    three.Start({{"nats://127.0.0.1:4222"}, 3, "secret", "R1AA"});
+    three.Cut(true);
+    one.Share("spot a");
+    EXPECT_TRUE(one.TakeShared().empty());
+    EXPECT_TRUE(three.TakeShared().empty());
+    const auto got = two.TakeShared();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].position, 1);
+    EXPECT_EQ(got[0].text, "spot a");
+    // Nothing waits for a position that was cut off.
+    three.Cut(false);
+    EXPECT_TRUE(three.TakeShared().empty());
 }
 
 }  // namespace

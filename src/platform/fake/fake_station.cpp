@@ -28,6 +28,10 @@ void FakeStationEngine::SetDown(bool down, std::int64_t nowMs) {
     down_ = down;
 }
 
+void FakeStationEngine::ShareRaw(const std::string& message) {
+    for (FakeStation* position : positions_) position->Deliver(message);
+}
+
 void FakeStationEngine::ServeAll() {
     for (FakeStation* position : positions_) position->Serve();
 }
@@ -87,6 +91,22 @@ StationStatus FakeStation::Status() {
     return queue_.Status(now);
 }
 
+void FakeStation::Share(std::string text) {
+    Serve();
+    queue_.Share(std::move(text));
+    Serve();
+}
+
+std::vector<StationShared> FakeStation::TakeShared() {
+    Serve();
+    return queue_.TakeShared();
+}
+
+void FakeStation::Deliver(const std::string& message) {
+    if (!Connected()) return;
+    if (auto shared = ReadSharedMessage(message, Position())) queue_.SharedArrived(*shared);
+}
+
 void FakeStation::Cut(bool cut) {
     if (cut && !cut_) cutSinceMs_ = clock_.MonotonicMs();
     cut_ = cut;
@@ -126,6 +146,11 @@ void FakeStation::Serve() {
     while (const StationClaim* claim = queue_.NextClaim()) {
         const auto [it, created] = engine_.keys.emplace(claim->key, claim->holder);
         queue_.Answered(it->second);
+    }
+    for (const std::string& text : queue_.TakeOutgoing()) {
+        const std::string message = SharedMessage(Position(), text);
+        for (FakeStation* other : engine_.Positions())
+            if (other != this) other->Deliver(message);
     }
     Read();
 }

@@ -45,6 +45,10 @@ class FakeStationEngine {
     bool Down() const { return down_; }
     std::int64_t DownSinceMs() const { return downSinceMs_; }
 
+    // `message` ("<position> <text>", or anything) reaches every connected position as a shared
+    // message from the engine's subject.
+    void ShareRaw(const std::string& message);
+
     // Serves every position once, in the order they were made.
     void ServeAll();
 
@@ -73,6 +77,11 @@ class FakeStation : public Station {
     void Claim(std::string key, std::string value) override;
     std::vector<StationClaim> TakeClaims() override;
     StationStatus Status() override;
+    void Share(std::string text) override;
+    std::vector<StationShared> TakeShared() override;
+
+    // A shared message arrives (dropped while cut off, malformed, or this position's own).
+    void Deliver(const std::string& message);
 
     // Knobs. Cut off from the engine (true) or back (false), from now.
     void Cut(bool cut);

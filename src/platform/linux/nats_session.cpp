@@ -25,6 +25,7 @@ bool Unreachable(natsStatus status) {
 NatsSession::~NatsSession() {
     if (reading_ != nullptr) api_.natsSubscription_Destroy(reading_);
     if (presence_ != nullptr) api_.natsSubscription_Destroy(presence_);
+    if (sharing_ != nullptr) api_.natsSubscription_Destroy(sharing_);
     if (bucket_ != nullptr) api_.kvStore_Destroy(bucket_);
     if (js_ != nullptr) api_.jsCtx_Destroy(js_);
     if (connection_ != nullptr) {
@@ -47,6 +48,7 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
     stream_ = StationStreamName(settings.name);
     eventSubject_ = "kelp." + stream_ + ".event";
     hereSubject_ = "kelp." + stream_ + ".here";
+    shareSubject_ = "kelp." + stream_ + ".share";
     std::vector<const char*> servers;
     for (const std::string& s : settings.servers) servers.push_back(s.c_str());
     const std::string name = "kelp position " + std::to_string(settings.position);
@@ -94,7 +96,9 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
     if (found != Outcome::Ok) return found;
     if (const Outcome bucket = FindBucket(problem); bucket != Outcome::Ok) return bucket;
     if (api_.natsConnection_SubscribeSync(&presence_, connection_, hereSubject_.c_str()) !=
-        NATS_OK) {
+            NATS_OK ||
+        api_.natsConnection_SubscribeSync(&sharing_, connection_, shareSubject_.c_str()) !=
+            NATS_OK) {
         problem = "the station's engine cannot be reached";
         return Outcome::Down;
     }
@@ -287,6 +291,22 @@ std::vector<int> NatsSession::TakeHeard() {
         }
     }
     return heard;
+}
+
+void NatsSession::Share(const std::string& message) {
+    api_.natsConnection_PublishString(connection_, shareSubject_.c_str(), message.c_str());
+}
+
+std::vector<std::string> NatsSession::TakeShared(std::size_t most) {
+    std::vector<std::string> taken;
+    natsMsg* message = nullptr;
+    while (sharing_ != nullptr && taken.size() < most &&
+           api_.natsSubscription_NextMsg(&message, sharing_, 1) == NATS_OK) {
+        taken.emplace_back(api_.natsMsg_GetData(message),
+                           static_cast<std::size_t>(api_.natsMsg_GetDataLength(message)));
+        api_.natsMsg_Destroy(message);
+    }
+    return taken;
 }
 
 }  // namespace kelp::platform::linux_platform

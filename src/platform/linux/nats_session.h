@@ -51,6 +51,10 @@ class NatsSession {
     // Announces this position, and takes the positions announced since the last call.
     void Beat();
     std::vector<int> TakeHeard();
+    // Sends one shared message ("<position> <text>") on the station's sharing subject, and
+    // takes up to `most` of the messages that arrived there (this position's own included).
+    void Share(const std::string& message);
+    std::vector<std::string> TakeShared(std::size_t most);
 
   private:
     std::string LastError(natsStatus status);
@@ -59,7 +63,7 @@ class NatsSession {
 
     const NatsApi& api_;
     StationSettings settings_;
-    std::string stream_, eventSubject_, hereSubject_;
+    std::string stream_, eventSubject_, hereSubject_, shareSubject_;
     int replicas_ = 1;
     natsOptions* options_ = nullptr;
     natsConnection* connection_ = nullptr;
@@ -67,6 +71,7 @@ class NatsSession {
     kvStore* bucket_ = nullptr;
     natsSubscription* reading_ = nullptr;
     natsSubscription* presence_ = nullptr;
+    natsSubscription* sharing_ = nullptr;
 };
 
 }  // namespace kelp::platform::linux_platform

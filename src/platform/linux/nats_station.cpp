@@ -74,6 +74,16 @@ StationStatus NatsStation::Status() {
     return queue_.Status(NowMs());
 }
 
+void NatsStation::Share(std::string text) {
+    std::lock_guard lock(mutex_);
+    queue_.Share(std::move(text));
+}
+
+std::vector<StationShared> NatsStation::TakeShared() {
+    std::lock_guard lock(mutex_);
+    return queue_.TakeShared();
+}
+
 std::int64_t NatsStation::NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -185,8 +195,23 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             }
             heardAt = now + kHeardEveryMs;
         }
+        Exchange(session);
         if (!Round(session)) return;
     }
+}
+
+void NatsStation::Exchange(NatsSession& session) {
+    std::vector<std::string> outgoing;
+    {
+        std::lock_guard lock(mutex_);
+        outgoing = queue_.TakeOutgoing();
+    }
+    for (const std::string& text : outgoing) session.Share(SharedMessage(settings_.position, text));
+    const std::vector<std::string> arrived = session.TakeShared(kStationSharedQueue);
+    std::lock_guard lock(mutex_);
+    for (const std::string& message : arrived)
+        if (auto shared = ReadSharedMessage(message, settings_.position))
+            queue_.SharedArrived(std::move(*shared));
 }
 
 // Connected, but no answer to several requests in a row: the servers that hold the stream are

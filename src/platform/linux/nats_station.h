@@ -36,6 +36,8 @@ class NatsStation : public Station {
     void Claim(std::string key, std::string value) override;
     std::vector<StationClaim> TakeClaims() override;
     StationStatus Status() override;
+    void Share(std::string text) override;
+    std::vector<StationShared> TakeShared() override;
 
   private:
     void Work();
@@ -43,6 +45,8 @@ class NatsStation : public Station {
     void Serve(NatsSession& session, std::uint64_t streamLast);
     // One round of a connected session: publishes, claims, reading; false to end the session.
     bool Round(NatsSession& session);
+    // Sends the shared texts waiting and takes those that arrived.
+    void Exchange(NatsSession& session);
     // A request had no answer / one had an answer.
     void Unanswered();
     void Answered();
