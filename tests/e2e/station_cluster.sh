@@ -45,8 +45,8 @@ for n in "${positions[@]}"; do
 done
 # Position 1's feed: its mark beside the station's.
 _at 1
-e2e_wait_row 1 "CLU  NET 2/2"
-e2e_expect_text 55 1 "CLU  NET 2/2"
+e2e_wait_row 1 "NET 2/2 CLU"
+e2e_expect_text 55 1 "NET 2/2 CLU"
 e2e_wait_for "the login" _node_got UA3DX
 
 # Position 2 has no feed: no mark of its own, but the band map holds the feed's spots.
