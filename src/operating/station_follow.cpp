@@ -96,6 +96,8 @@ void TakeArrived(Program& p, platform::Station& link) {
                 // One of this position's events from an earlier run: the log may differ.
                 if (st.InFlight.erase(event.id) == 0 && OwnEvent(st, event.id))
                     st.CompareDue = true;
+                std::erase_if(st.PendingPeriods,
+                              [&](const ui::PendingPeriod& pp) { return pp.id == event.id; });
                 if (st.Fold.qsos.size() > held && !OwnEvent(st, event.id) &&
                     !st.Fold.qsos.back().deleted)
                     CountInRate(p, st.Fold.qsos.back().record);
@@ -169,6 +171,13 @@ void PublishLogChange(Program& p, const ui::LogChange& change) {
                                       ? frequencies[change.index]
                                       : std::string();
     log::PublishQsoEvent(p, kind, change.id, change.record, frequency);
+}
+
+void ShareNewPeriod(Program& p) {
+    if (!p.station.Active) return;
+    // Kept as waiting even when it could not go out (its number not kept on disk): this
+    // position keeps the period it started.
+    scoring::NoteOwnPeriodStarted(p, log::PublishPeriodStart(p));
 }
 
 void StationTick(Program& p) {
