@@ -9,6 +9,7 @@
 #include "keyer/styles.h"
 #include "log/open_log.h"
 #include "scoring/entry_check.h"
+#include "scoring/station_serials.h"
 #include "ui/entry.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -61,9 +62,11 @@ bool Sending(const Program& p) {
     return p.setup.Mode == ui::kModeCw && p.setup.LoggingMode == ui::kOperating;
 }
 
-// The exchange '#' inserts, with the operator's substitutes for 0, 1 and 9.
-std::string ExchangeText(const Program& p) {
+// The exchange '#' inserts, with the operator's substitutes for 0, 1 and 9. With text in the
+// entry it is this QSO's: where the station hands out the serials, the QSO takes its number now.
+std::string ExchangeText(Program& p) {
     const bool entryTyped = !p.entry.CallField.empty() || !p.entry.NumberField.empty();
+    if (entryTyped && !scoring::TakeSerialForSending(p)) return {};
     std::string text(entryTyped ? p.setup.SentExchange.View() : p.console.LastSentExchange.View());
     for (char& c : text) {
         if (c == '0')
@@ -84,7 +87,7 @@ void InsertAfter(std::string& buffer, std::size_t at, std::string_view value) {
 
 // '$' and '#' get their values after them; inserted text is scanned too (the buffer's bound
 // ends any chain).
-void ExpandMacros(const Program& p, std::string& buffer) {
+void ExpandMacros(Program& p, std::string& buffer) {
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         if (buffer[i] == '$')
             InsertAfter(buffer, i, p.setup.OwnCall.View());
@@ -238,6 +241,8 @@ void LoadTexts(Program& p) {
 
 void SendMessage(Program& p, std::string_view text, bool interruptible) {
     if (!Sending(p) || text.empty()) return;
+    // A QSO with no number to be had sends nothing rather than a number made up.
+    if (text.find('#') != std::string_view::npos && !scoring::CheckSentSerial(p)) return;
     auto& k = p.keyer;
     // An outboard keyer raises PTT itself, with the PTT delay, around what it keys.
     const bool outboard = OutboardActive(p);
@@ -283,6 +288,9 @@ void HandleKeyWhileSending(Program& p) {
     ui::PlaceCursor(p);
     ui::RunKeyHandler(p, key.code);
     if (p.keyer.AutoCqActive && key.code != 23) p.console.StopSending = 1;
+    // A call typed while a message goes out begins a QSO: its number is asked for now, so it
+    // is there when the exchange queued behind this message goes out.
+    scoring::FollowStationSerials(p);
 }
 
 void ProcessPendingMessages(Program& p) {

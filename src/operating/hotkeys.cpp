@@ -21,6 +21,7 @@
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
 #include "scoring/entry_check.h"
+#include "scoring/station_serials.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
 #include "ui/entry.h"
@@ -383,6 +384,7 @@ void HandleKey(Program& p) {
             if (!p.keyboard().KeyWaiting()) ClusterTick(p);
             FollowSpots(p);
             log::RetryEachSecond(p);
+            scoring::FollowStationSerials(p);
             ClockTick(p);
             if (c.CycleEnd > 0) return;
         } while (!p.keyboard().WaitForKey(40));

@@ -4,6 +4,7 @@
 #include "keyer/morse.h"
 #include "keyer/outboard.h"
 #include "log/editor.h"
+#include "log/log_file.h"
 #include "log/logging.h"
 #include "log/open_log.h"
 #include "operating/broadcasts.h"
@@ -20,6 +21,7 @@
 #include "scoring/entry_check.h"
 #include "scoring/partial_check.h"
 #include "scoring/points.h"
+#include "scoring/station_serials.h"
 #include "scoring/stations.h"
 #include "scoring/worked.h"
 #include "setup/config.h"
@@ -122,6 +124,7 @@ void RunSetup(Program& p) {
     if (s.SetupStep == 20 && p.setup.CategoryText.empty()) setup::FillEntryTexts(p);
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
+    p.serials.ReserveFile = log::LogBaseName(p) + ".srs";
     if (s.SetupStep < 20 || p.setup.SentExchange.empty()) {
         log::SentNumberPrompt(p);
     } else {
@@ -157,6 +160,7 @@ void InitialiseProgram(Program& p) {
 
 void StartCycle(Program& p) {
     auto& c = p.console;
+    if (c.CycleEnd > 1) scoring::EndSerialQso(p);
     if (c.CycleEnd == 3) {
         scoring::StepSerial(p, +1);
         log::ShowRecentQsos(p);
@@ -186,6 +190,7 @@ void RunQsoCycle(Program& p) {
         if (p.console.EntryChanged) scoring::ShowDupeInfo(p);
     } while (p.console.CycleEnd == 0);
     if (p.console.CycleEnd == 3) {
+        scoring::TakeSerialForLogging(p);
         p.console.LastLoggedCall = p.entry.CallField.View();
         p.console.LastSentExchange = p.setup.SentExchange.View();
         TakeQsoFrequency(p);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "rules/bands.h"
+#include "scoring/station_serials.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -140,7 +141,7 @@ bool CheckEntry(Program& p) {
         Warn(p, kWarningLeft + 7, " CALL? ");
         return false;
     }
-    if (e.NumberField.size() > 1) return true;
+    if (e.NumberField.size() > 1) return CheckSentSerial(p);
     Warn(p, kWarningLeft + 6, " NR ? ");
     return false;
 }
@@ -164,6 +165,17 @@ void StepSerial(Program& p, int step) {
     exchange += SerialText(serial);
     p.setup.SentExchange = exchange;
     WriteExchange(p, p.setup.SentExchange.View(), kBlue);
+}
+
+void ShowSentExchange(Program& p, std::string_view text, int foreground) {
+    WriteExchange(p, text, foreground);
+}
+
+bool CheckSentSerial(Program& p) {
+    if (StationSerialAvailable(p)) return true;
+    Warn(p, kWarningLeft + 7, " NO NR ");
+    ui::AlarmBeep(p, false);
+    return false;
 }
 
 void EditSentExchange(Program& p) {

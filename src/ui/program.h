@@ -15,6 +15,7 @@
 #include "ui/log_state.h"
 #include "ui/rig_state.h"
 #include "ui/scoring_state.h"
+#include "ui/serial_state.h"
 #include "ui/setup_state.h"
 #include "ui/station_state.h"
 #include "ui/top_layer.h"
@@ -51,6 +52,7 @@ struct Program {
     ClusterState cluster;
     BroadcastState broadcasts;
     StationState station;  // the multi-operator station
+    SerialState serials;   // the station's shared serials ([station] serials = station)
 
     // The top layer's services for the loops below it; none until the top layer attaches.
     const TopLayer* top = nullptr;

@@ -5,7 +5,7 @@
 #   source station_lib.sh; station_init KELP; station_start 3; station_urls
 # Servers are numbered 1..n.
 
-STATION_TIMEOUT=${STATION_TIMEOUT:-20}  # seconds a server may take to be ready
+STATION_TIMEOUT=${STATION_TIMEOUT:-60}  # seconds a server may take to be ready (a cluster on a loaded machine)
 
 # KELP: the built program. Makes STATION_DIR unless it is set (then the state there is used).
 station_init() {

@@ -25,14 +25,7 @@ struct BroadcastScenario {
         t.p().platform.broadcast = &sender;
         t.fake.clock.Set({2027, 1, 1, 10, 0, 0});
         rig.Tune(0, 7012300);
-        // A first start in CW on COM2, sent number 2001.
-        auto& k = t.keys();
-        k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
-        k.Extended(keys::kDown).Key(keys::kEnter).Extended(keys::kDown).Key(keys::kEnter);
-        k.Type("Ivan").Key(keys::kEnter).Type("x@example.org").Key(keys::kEnter);
-        k.Type("Street").Key(keys::kEnter).Type("Town").Key(keys::kEnter).Key(keys::kEnter);
-        k.Key(keys::kEnter).Extended(keys::kHome).Key(keys::kEnter);
-        k.Extended(keys::kDown).Key(keys::kEnter).Key(keys::kEnter).Type("N");
+        FirstStartInCwOnCom2(t.keys());
     }
     void LogAt(std::int64_t ms, const std::string& call) {
         t.keys().At(ms).Type(call).Key(' ').Type("015").Key(keys::kCtrlEnter);

@@ -25,14 +25,7 @@ struct RigScenario {
         if (!options.empty()) t.fake.WriteFile("Options.ini", options);
         t.p().platform.rig = &t.fake.rig;
         t.fake.WriteFile("Texts.lst", TestData("../../data/Texts.lst"));
-        // A first start in CW on COM2, sent number 2001, no new period.
-        auto& k = t.keys();
-        k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
-        k.Extended(keys::kDown).Key(keys::kEnter).Extended(keys::kDown).Key(keys::kEnter);
-        k.Type("Ivan").Key(keys::kEnter).Type("x@example.org").Key(keys::kEnter);
-        k.Type("Street").Key(keys::kEnter).Type("Town").Key(keys::kEnter).Key(keys::kEnter);
-        k.Key(keys::kEnter).Extended(keys::kHome).Key(keys::kEnter);
-        k.Extended(keys::kDown).Key(keys::kEnter).Key(keys::kEnter).Type("N");
+        FirstStartInCwOnCom2(t.keys());
     }
     // Logs a QSO at virtual time `ms` without sending (Ctrl+Enter).
     void LogAt(std::int64_t ms, const std::string& call) {

@@ -39,4 +39,13 @@ void FirstStartInSb(platform::fake::ScriptedKeys& k) {
     k.Key(keys::kEnter).Extended(keys::kEnd).Key(keys::kEnter).Key(keys::kEnter);
 }
 
+void FirstStartInCwOnCom2(platform::fake::ScriptedKeys& k) {
+    k.Type("ua3dx").Key(keys::kEnter).Type("Y").Key(keys::kEnter).Type("Y");
+    k.Extended(keys::kDown).Key(keys::kEnter).Extended(keys::kDown).Key(keys::kEnter);
+    k.Type("Ivan").Key(keys::kEnter).Type("x@example.org").Key(keys::kEnter);
+    k.Type("Street").Key(keys::kEnter).Type("Town").Key(keys::kEnter).Key(keys::kEnter);
+    k.Key(keys::kEnter).Extended(keys::kHome).Key(keys::kEnter);
+    k.Extended(keys::kDown).Key(keys::kEnter).Key(keys::kEnter).Type("N");
+}
+
 }  // namespace kelp::testing

@@ -63,6 +63,8 @@ ExitResult CatchExit(F&& step) {
 // Keys for a first start of UA3DX in SB (no keying): station, new log, own zone, no
 // Points.lst, entry and power, name, e-mail, address, logging mode, mode SB, sent number.
 void FirstStartInSb(platform::fake::ScriptedKeys& k);
+// The keys of a first start in CW on COM2, sent number 2001, no new period.
+void FirstStartInCwOnCom2(platform::fake::ScriptedKeys& k);
 
 // A file of tests/data.
 std::string TestData(const std::string& name);
