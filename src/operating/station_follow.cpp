@@ -5,7 +5,9 @@
 
 #include "log/station_events.h"
 #include "rules/qso_line.h"
+#include "rules/station_serials.h"
 #include "scoring/station_score.h"
+#include "scoring/station_serials.h"
 #include "scoring/worked.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
@@ -99,8 +101,13 @@ void TakeArrived(Program& p, platform::Station& link) {
                 std::erase_if(st.PendingPeriods,
                               [&](const ui::PendingPeriod& pp) { return pp.id == event.id; });
                 if (st.Fold.qsos.size() > held && !OwnEvent(st, event.id) &&
-                    !st.Fold.qsos.back().deleted)
-                    CountInRate(p, st.Fold.qsos.back().record);
+                    !st.Fold.qsos.back().deleted) {
+                    const std::string& record = st.Fold.qsos.back().record;
+                    CountInRate(p, record);
+                    // The station's sequence is known to be taken up to its number.
+                    scoring::NoteStationSerial(
+                        p, rules::SerialOfExchange(rules::FieldsOfRecord(record).sent));
+                }
                 break;
             case rules::FoldOutcome::Repeated:
                 break;

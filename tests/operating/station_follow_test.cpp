@@ -105,6 +105,37 @@ TEST_F(Station, AnotherPositionsRecentQsosCountInTheRate) {
     EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
 }
 
+TEST_F(Station, TheRateCountedAgainAfterADeleteHoldsEveryPositionsQsos) {
+    for (int n = 1; n <= 2; ++n) At(n).t.fake.clock.Set({2002, 2, 2, 12, 5, 0});
+    At(1).LogLive("RA3DA", "3005");
+    At(1).LogLive("RA3DB", "3005");
+    At(2).LogLive("RA1AA", "1002");
+    At(2).LogLive("RA1AB", "1002");
+    Run();
+    const auto& counters = At(2).p().scoring.MinuteCounters;
+    const auto sum = [&] { return std::accumulate(counters.begin(), counters.end(), 0); };
+    ASSERT_EQ(sum(), 4);
+    log::DeleteLastQso(At(2).p());
+    EXPECT_EQ(counters[1], 3) << "12:00: position 1's two and the one left here";
+    EXPECT_EQ(sum(), 3);
+    log::UndeleteLastQso(At(2).p());
+    EXPECT_EQ(sum(), 4);
+    // A QSO deleted at position 1 is gone from the station's rate too.
+    log::DeleteLastQso(At(1).p());
+    Run();
+    log::DeleteLastQso(At(2).p());
+    EXPECT_EQ(sum(), 2);
+}
+
+TEST_F(Station, AnotherPositionsQsoTellsTheSerialsHowFarTheSequenceIsTaken) {
+    At(1).LogLive("RA3DA", "3005");
+    At(1).LogLive("RA3DB", "3005");
+    const std::uint16_t sent = At(1).p().setup.SentSerial - 1;
+    ASSERT_GT(sent, 1);
+    Run();
+    EXPECT_EQ(At(2).p().serials.Highest, sent);
+}
+
 TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {
     At(1).LogLive("RA3DA", "3005");
     Run();
