@@ -107,6 +107,15 @@ std::size_t PublishWhatStreamLacks(Program& p) {
         link::QsoEventKind kind = link::QsoEventKind::Replaced;
         if (held == nullptr) {
             kind = link::QsoEventKind::Logged;
+            // A new period started before it whose event the stream lacks goes out first, so
+            // that it stands before the QSO there too.
+            const std::string after = i > 0 ? log.Ids.lines[i - 1] : std::string(link::kNoQsoId);
+            if (i < log.Periods.lines.size() && log.Periods.lines[i] == rules::kNewPeriodMark &&
+                !st.Fold.periodsAfter.contains(rules::QsoKey(st.Position, after)) &&
+                !PublishEvent(p, link::QsoEventKind::Period, after,
+                              std::string(rules::kNewPeriodMark), {})
+                     .empty())
+                ++sent;
         } else if (held->deleted) {
             kind = link::QsoEventKind::Undeleted;
         } else if (held->record == record && held->frequency == frequency) {

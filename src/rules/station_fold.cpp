@@ -26,7 +26,9 @@ FoldOutcome ApplyStationEvent(StationFold& fold, const platform::StationEvent& e
     auto& highest = fold.highest[static_cast<std::size_t>(e.position)];
     highest = std::max(highest, e.number);
     if (e.kind == link::QsoEventKind::Period) {
-        fold.periods.push_back(fold.qsos.size());
+        // One new period after a QSO is enough: one sent again by a catch-up changes nothing.
+        if (fold.periodsAfter.insert(QsoKey(e.position, e.qsoId)).second)
+            fold.periods.push_back(fold.qsos.size());
         return FoldOutcome::Applied;
     }
 

@@ -69,6 +69,28 @@ TEST_F(Station, ANewPeriodWithNoQsoAfterItResetsTheOthersAtOnce) {
     ExpectSameTotals(MergedTotals(At(1)), At(1).Total());
 }
 
+TEST_F(Station, ANewPeriodTheStreamNeverGotIsSentAgainBeforeItsQsoAfterARestart) {
+    At(1).link->Cut(true);
+    At(1).LogLive("RA3DA", "3005");
+    StartNewPeriod(At(1));
+    At(1).LogLive("RA3DA", "3005");
+    Run(500);
+    const rules::Totals live = At(1).Total();
+    ExpectTotals(live, 2, 24, 10, 100, 50);
+    // The program ends before the engine got any of it; started again, it sends it all.
+    At(1).Restart();
+    Run();
+    EXPECT_EQ(PeriodEvents(engine), 1u);
+    for (int n = 1; n <= 2; ++n) ExpectSameTotals(At(n).Total(), live);
+    ExpectSameTotals(MergedTotals(At(2)), live);
+    // Once more: the stream holds it now, nothing goes out again.
+    const std::size_t events = engine.stream.size();
+    At(1).Restart();
+    Run();
+    EXPECT_EQ(engine.stream.size(), events);
+    ExpectSameTotals(At(1).Total(), live);
+}
+
 // Positions' QSOs interleave in the stream: an hour lower than the QSO before, even across
 // midnight, starts no period unless a position started one.
 TEST_F(Station, TheHoursAloneStartNoPeriodInTheMergedLog) {
