@@ -20,7 +20,8 @@ constexpr std::size_t kFrequencyDigitsMax = 11;
 constexpr std::size_t kNumberDigitsMax = 19;  // below 10^19, so it fits 64 bits
 constexpr std::size_t kLineMax = 400;
 
-constexpr std::array<std::string_view, 4> kKindNames{"logged", "replaced", "deleted", "undeleted"};
+constexpr std::array<std::string_view, 5> kKindNames{"logged", "replaced", "deleted", "undeleted",
+                                                     "period"};
 
 constexpr char kHex[] = "0123456789ABCDEF";
 

@@ -11,6 +11,11 @@
 // record is the QSO list record (the removed one for a delete), the frequency the QSO's line of
 // the frequency side file (Hz, or empty when not known). The decoder is strict: anything else is
 // refused with a reason, and nothing is guessed.
+//
+// A new period started at a position is an event of its own ("period"): its QSO id is the id
+// of the position's last QSO before the decision (twelve zeros when it had none), its record
+// the decision's mark ("NEW") and its frequency empty. It begins the new period for every
+// position at its place in the stream.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,7 +23,7 @@
 
 namespace kelp::link {
 
-enum class QsoEventKind : std::uint8_t { Logged, Replaced, Deleted, Undeleted };
+enum class QsoEventKind : std::uint8_t { Logged, Replaced, Deleted, Undeleted, Period };
 
 struct QsoEvent {
     std::string station;       // the station's name, as StationStreamName is given it
@@ -43,7 +48,10 @@ std::string EncodeQsoEvent(const QsoEvent& event);
 std::optional<QsoEvent> DecodeQsoEvent(std::string_view text, std::string_view station,
                                        std::string& reason);
 
-// The kind's word in the line ("logged", "replaced", "deleted", "undeleted").
+// The QSO id a period event carries when the position had logged no QSO before it.
+inline constexpr std::string_view kNoQsoId = "000000000000";
+
+// The kind's word in the line ("logged", "replaced", "deleted", "undeleted", "period").
 std::string_view QsoEventKindName(QsoEventKind kind);
 
 }  // namespace kelp::link

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "log/log_file.h"
+#include "rules/periods.h"
 
 namespace kelp::log {
 
@@ -50,15 +51,18 @@ void LoadEventNumbers(Program& p) {
     st.LastEventNumber = std::max(st.LastEventNumber, ceiling);
 }
 
-bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
-                     const std::string& record, const std::string& frequency) {
+namespace {
+
+// The id of the event published, or empty when none could be.
+std::string PublishEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
+                         const std::string& record, const std::string& frequency) {
     auto* station = p.platform.station;
     auto& st = p.station;
-    if (station == nullptr || !st.Active || qsoId.empty()) return false;
+    if (station == nullptr || !st.Active || qsoId.empty()) return {};
     const std::uint64_t number = NextEventNumber(p);
     if (number == 0) {
         st.CompareDue = true;
-        return false;
+        return {};
     }
     link::QsoEvent e;
     e.station = st.Fold.station;
@@ -70,8 +74,22 @@ bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qso
     e.frequency = frequency;
     std::string id = link::QsoEventId(st.Position, number);
     st.InFlight.emplace(id, rules::QsoKey(st.Position, qsoId));
-    station->Publish(std::move(id), link::EncodeQsoEvent(e));
-    return true;
+    station->Publish(id, link::EncodeQsoEvent(e));
+    return id;
+}
+
+}  // namespace
+
+bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
+                     const std::string& record, const std::string& frequency) {
+    return !PublishEvent(p, kind, qsoId, record, frequency).empty();
+}
+
+std::string PublishPeriodStart(Program& p) {
+    const auto& ids = p.log.Ids.lines;
+    const std::string after = ids.empty() ? std::string(link::kNoQsoId) : ids.back();
+    return PublishEvent(p, link::QsoEventKind::Period, after, std::string(rules::kNewPeriodMark),
+                        {});
 }
 
 std::size_t PublishWhatStreamLacks(Program& p) {
@@ -89,6 +107,15 @@ std::size_t PublishWhatStreamLacks(Program& p) {
         link::QsoEventKind kind = link::QsoEventKind::Replaced;
         if (held == nullptr) {
             kind = link::QsoEventKind::Logged;
+            // A new period started before it whose event the stream lacks goes out first, so
+            // that it stands before the QSO there too.
+            const std::string after = i > 0 ? log.Ids.lines[i - 1] : std::string(link::kNoQsoId);
+            if (i < log.Periods.lines.size() && log.Periods.lines[i] == rules::kNewPeriodMark &&
+                !st.Fold.periodsAfter.contains(rules::QsoKey(st.Position, after)) &&
+                !PublishEvent(p, link::QsoEventKind::Period, after,
+                              std::string(rules::kNewPeriodMark), {})
+                     .empty())
+                ++sent;
         } else if (held->deleted) {
             kind = link::QsoEventKind::Undeleted;
         } else if (held->record == record && held->frequency == frequency) {

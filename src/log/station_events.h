@@ -24,6 +24,10 @@ void LoadEventNumbers(Program& p);
 bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
                      const std::string& record, const std::string& frequency);
 
+// Publishes a new period started at this position, begun after its QSOs of now; the event's
+// id, or empty when its number could not be kept on disk first.
+std::string PublishPeriodStart(Program& p);
+
 // Compares the log with the stream's fold and publishes what the stream lacks: a QSO it does not
 // hold, holds otherwise, or holds as deleted; a delete for a QSO the log no longer has. Returns
 // how many events went out.

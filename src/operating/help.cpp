@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "operating/help_text.h"
+#include "operating/station_follow.h"
 #include "scoring/displays.h"
 #include "scoring/worked.h"
 #include "ui/keys.h"
@@ -43,6 +44,7 @@ bool OfferNewPeriod(Program& p) {
     if (!AskNewPeriod(p)) return false;
     scoring::PeriodReset(p, true);
     p.log.PeriodStarted = true;
+    ShareNewPeriod(p);
     return true;
 }
 

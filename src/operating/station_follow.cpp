@@ -5,7 +5,9 @@
 
 #include "log/station_events.h"
 #include "rules/qso_line.h"
+#include "rules/station_serials.h"
 #include "scoring/station_score.h"
+#include "scoring/station_serials.h"
 #include "scoring/worked.h"
 #include "ui/entry.h"
 #include "ui/screen.h"
@@ -98,9 +100,16 @@ void TakeArrived(Program& p, platform::Station& link) {
                 // One of this position's events from an earlier run: the log may differ.
                 if (st.InFlight.erase(event.id) == 0 && OwnEvent(st, event.id))
                     st.CompareDue = true;
+                std::erase_if(st.PendingPeriods,
+                              [&](const ui::PendingPeriod& pp) { return pp.id == event.id; });
                 if (st.Fold.qsos.size() > held && !OwnEvent(st, event.id) &&
-                    !st.Fold.qsos.back().deleted)
-                    CountInRate(p, st.Fold.qsos.back().record);
+                    !st.Fold.qsos.back().deleted) {
+                    const std::string& record = st.Fold.qsos.back().record;
+                    CountInRate(p, record);
+                    // The station's sequence is known to be taken up to its number.
+                    scoring::NoteStationSerial(
+                        p, rules::SerialOfExchange(rules::FieldsOfRecord(record).sent));
+                }
                 break;
             case rules::FoldOutcome::Repeated:
                 break;
@@ -171,6 +180,13 @@ void PublishLogChange(Program& p, const ui::LogChange& change) {
                                       ? frequencies[change.index]
                                       : std::string();
     log::PublishQsoEvent(p, kind, change.id, change.record, frequency);
+}
+
+void ShareNewPeriod(Program& p) {
+    if (!p.station.Active) return;
+    // Kept as waiting even when it could not go out (its number not kept on disk): this
+    // position keeps the period it started.
+    scoring::NoteOwnPeriodStarted(p, log::PublishPeriodStart(p));
 }
 
 void StationTick(Program& p) {

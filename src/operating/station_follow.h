@@ -19,6 +19,9 @@ void StartStation(Program& p);
 void StationTick(Program& p);
 // A change of this position's log, published as one event.
 void PublishLogChange(Program& p, const ui::LogChange& change);
+// A new period was just started at this position (Alt+P, Y to the NEW PERIOD question): it
+// starts at every position, at its place in the stream.
+void ShareNewPeriod(Program& p);
 // The mark's text for the link state and the positions' bits.
 std::string NetMarkText(bool up, unsigned connected, unsigned seen);
 

@@ -25,6 +25,12 @@ FoldOutcome ApplyStationEvent(StationFold& fold, const platform::StationEvent& e
     fold.applied.insert(event.id);
     auto& highest = fold.highest[static_cast<std::size_t>(e.position)];
     highest = std::max(highest, e.number);
+    if (e.kind == link::QsoEventKind::Period) {
+        // One new period after a QSO is enough: one sent again by a catch-up changes nothing.
+        if (fold.periodsAfter.insert(QsoKey(e.position, e.qsoId)).second)
+            fold.periods.push_back(fold.qsos.size());
+        return FoldOutcome::Applied;
+    }
 
     const std::string key = QsoKey(e.position, e.qsoId);
     const auto [place, added] = fold.places.try_emplace(key, fold.qsos.size());

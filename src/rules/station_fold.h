@@ -29,6 +29,11 @@ struct StationQso {
 struct StationFold {
     std::string station;           // the station's name; events of another are refused
     std::vector<StationQso> qsos;  // in the stream's order of the first event of each QSO
+    // The new periods the positions started, in the stream's order: each one's place is the
+    // number of QSOs of `qsos` before it (so the values never go down).
+    std::vector<std::size_t> periods;
+    // The QSO key each period event names as the position's last QSO before it.
+    std::unordered_set<std::string> periodsAfter;
     std::unordered_map<std::string, std::size_t> places;  // QsoKey -> index in qsos
     std::unordered_set<std::string> applied;              // the event ids applied
     std::uint64_t lastSequence = 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "rules/qso_line.h"
+#include "rules/station_fold.h"
 #include "scoring/displays.h"
 
 namespace kelp::scoring {
@@ -56,13 +57,19 @@ void RecountRate(Program& p) {
     auto& counters = p.scoring.MinuteCounters;
     counters.fill(0);
     unsigned tenAgo = 0;  // the minute whose slot the current one has taken over
-    for (const std::string& record : p.log.QsoList) {
+    const auto count = [&](const std::string& record) {
         const int minute = MinuteOfRecord(record, now);
-        if (minute < 0) continue;
+        if (minute < 0) return;
         const int age = current - minute;
         if (age >= 0 && age < kSlots) ++counters[static_cast<std::size_t>(minute % kSlots + 1)];
         if (age == kSlots) ++tenAgo;
-    }
+    };
+    for (const std::string& record : p.log.QsoList) count(record);
+    // At a station the rate is the station's: the other positions' QSOs of the merged log too.
+    const auto& station = p.station;
+    if (station.Active)
+        for (const rules::StationQso& q : station.Fold.qsos)
+            if (q.position != station.Position && !q.deleted) count(q.record);
     const std::size_t slot = static_cast<std::size_t>(now.minute % kSlots + 1);
     unsigned sum = tenAgo;
     for (std::size_t s = 1; s <= kSlots; ++s)

@@ -1,7 +1,8 @@
 #pragma once
 // The rate of the log as it stands: after a QSO is deleted, restored or edited, the per-minute
 // counters of the rate display are counted again from the QSO list, so the rate shows the QSOs
-// that are in the log, not the ones that were logged.
+// that are in the log, not the ones that were logged. At a multi-operator station the other
+// positions' QSOs of the merged log count too.
 #include "ui/program.h"
 
 namespace kelp::scoring {

@@ -15,19 +15,12 @@ namespace {
 // The first key of what was scored when nothing matches it any more (see ScoreAllAgain).
 constexpr std::string_view kUnscored = "\x01";
 
-// A new period starts in the merged log where the time passes from the afternoon into the
-// morning (12..23 to 00..11): positions' QSOs interleave in the stream, so an hour one lower
-// than the QSO before is the usual case there, not a midnight.
-bool PeriodStartsBetween(std::string_view before, std::string_view record) {
-    if (before.empty()) return false;
-    const int was = rules::HourValue(rules::FieldsOfRecord(before).hour);
-    const int now = rules::HourValue(rules::FieldsOfRecord(record).hour);
-    return was >= 12 && now < 12;
-}
-
-void ScoreOne(Program& p, std::string_view before, std::string_view record) {
+// The merged log's periods are the positions' decisions (a period event in the stream), not its
+// hours: positions' QSOs interleave in the stream, so an hour one lower than the QSO before is
+// the usual case there, not a midnight.
+void ScoreOne(Program& p, int periods, std::string_view record) {
     auto& s = p.scoring;
-    if (PeriodStartsBetween(before, record)) rules::PeriodReset(s);
+    if (periods > 0) rules::PeriodReset(s);
     const rules::QsoFields f = rules::FieldsOfRecord(record);
     if (f.band < 1 || f.band > 6) return;
     ++s.BandTotals[f.band].Qsos;
@@ -50,16 +43,16 @@ bool ScoreAppended(Program& p) {
     auto& fold = station.Fold;
     auto& scored = station.Scored;
     if (station.OwnWaiting > 0 || fold.changedFrom < station.FoldScored ||
-        (!scored.empty() && scored.front().key == kUnscored))
+        fold.periods.size() != station.FoldPeriodsScored || station.ScoredTrailing != 0 ||
+        !station.PendingPeriods.empty() || (!scored.empty() && scored.front().key == kUnscored))
         return false;
     for (std::size_t i = station.FoldScored; i < fold.qsos.size(); ++i)
         if (fold.qsos[i].position == station.Position) return false;
     for (std::size_t i = station.FoldScored; i < fold.qsos.size(); ++i) {
         const rules::StationQso& q = fold.qsos[i];
         if (q.deleted) continue;
-        ScoreOne(p, scored.empty() ? std::string_view() : std::string_view(scored.back().record),
-                 q.record);
-        scored.push_back({rules::QsoKey(q.position, q.qsoId), q.record});
+        ScoreOne(p, 0, q.record);
+        scored.push_back({rules::QsoKey(q.position, q.qsoId), q.record, 0});
     }
     station.FoldScored = fold.qsos.size();
     fold.changedFrom = fold.qsos.size();
@@ -80,7 +73,8 @@ void Redraw(Program& p) {
 
 }  // namespace
 
-std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* waiting) {
+std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* waiting,
+                                              int* trailing) {
     const auto& station = p.station;
     const auto& log = p.log;
     std::unordered_map<std::string_view, std::size_t> own;
@@ -90,24 +84,45 @@ std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* wai
     std::vector<bool> placed(log.QsoList.size(), false);
     std::vector<ui::StationScoredQso> view;
     view.reserve(station.Fold.qsos.size() + 1);
-    for (const rules::StationQso& q : station.Fold.qsos) {
+    // The new periods begun since the last QSO placed go with the next one placed.
+    int carried = 0;
+    const auto place = [&](std::string key, const std::string& record) {
+        view.push_back({std::move(key), record, carried});
+        carried = 0;
+    };
+    const auto& periods = station.Fold.periods;
+    std::size_t nextPeriod = 0;
+    const auto periodsUpTo = [&](std::size_t index) {
+        for (; nextPeriod < periods.size() && periods[nextPeriod] <= index; ++nextPeriod) ++carried;
+    };
+    for (std::size_t i = 0; i < station.Fold.qsos.size(); ++i) {
+        periodsUpTo(i);
+        const rules::StationQso& q = station.Fold.qsos[i];
         if (q.position != station.Position) {
-            if (!q.deleted) view.push_back({rules::QsoKey(q.position, q.qsoId), q.record});
+            if (!q.deleted) place(rules::QsoKey(q.position, q.qsoId), q.record);
             continue;
         }
         // This position's own QSOs are as its log has them, wherever the stream holds them.
         const auto found = own.find(q.qsoId);
         if (found == own.end() || placed[found->second]) continue;
         placed[found->second] = true;
-        view.push_back({rules::QsoKey(q.position, q.qsoId), log.QsoList[found->second]});
+        place(rules::QsoKey(q.position, q.qsoId), log.QsoList[found->second]);
     }
+    periodsUpTo(station.Fold.qsos.size());
+    // This position's QSOs and periods the stream does not hold yet follow, in its own order.
+    const auto& pending = station.PendingPeriods;
+    std::size_t nextPending = 0;
     if (waiting != nullptr) *waiting = 0;
     for (std::size_t i = 0; i < log.QsoList.size(); ++i) {
         if (placed[i]) continue;
+        for (; nextPending < pending.size() && pending[nextPending].ownIndex <= i; ++nextPending)
+            ++carried;
         if (waiting != nullptr) ++*waiting;
         const std::string& id = i < log.Ids.lines.size() ? log.Ids.lines[i] : std::string();
-        view.push_back({rules::QsoKey(station.Position, id), log.QsoList[i]});
+        place(rules::QsoKey(station.Position, id), log.QsoList[i]);
     }
+    carried += static_cast<int>(pending.size() - nextPending);
+    if (trailing != nullptr) *trailing = carried;
     return view;
 }
 
@@ -118,31 +133,38 @@ bool ScoreStation(Program& p) {
         Redraw(p);
         return true;
     }
-    std::vector<ui::StationScoredQso> view = StationView(p, &station.OwnWaiting);
+    int trailing = 0;
+    std::vector<ui::StationScoredQso> view = StationView(p, &station.OwnWaiting, &trailing);
     station.FoldScored = fold.qsos.size();
+    station.FoldPeriodsScored = fold.periods.size();
     fold.changedFrom = fold.qsos.size();
     auto& scored = station.Scored;
     std::size_t same = 0;
     while (same < scored.size() && same < view.size() && scored[same].key == view[same].key &&
-           scored[same].record == view[same].record)
+           scored[same].record == view[same].record && scored[same].periods == view[same].periods)
         ++same;
-    if (same == scored.size() && same == view.size()) return false;
+    // Something scored before has changed, or a period begun after the last QSO scored is not
+    // where the stream put it: the whole merged log again.
+    bool whole = same < scored.size();
+    if (!whole && same == view.size()) {
+        if (trailing == station.ScoredTrailing) return false;
+        whole = trailing < station.ScoredTrailing;
+    }
+    if (!whole && same < view.size() && station.ScoredTrailing > view[same].periods) whole = true;
     std::size_t from = same;
-    if (same < scored.size()) {
-        // Something scored before has changed: the whole merged log again.
+    if (whole) {
         rules::FullReset(p.scoring);
         ++station.FullRescores;
         from = 0;
         rules::BeginReplay(p.scoring);
-        for (std::size_t i = 0; i < view.size(); ++i)
-            ScoreOne(p, i > 0 ? std::string_view(view[i - 1].record) : std::string_view(),
-                     view[i].record);
+        for (const ui::StationScoredQso& q : view) ScoreOne(p, q.periods, q.record);
         rules::EndReplay(p.scoring);
     } else {
         for (std::size_t i = from; i < view.size(); ++i)
-            ScoreOne(p, i > 0 ? std::string_view(view[i - 1].record) : std::string_view(),
-                     view[i].record);
+            ScoreOne(p, view[i].periods, view[i].record);
     }
+    if (trailing > 0) rules::PeriodReset(p.scoring);
+    station.ScoredTrailing = trailing;
     scored = std::move(view);
     station.OwnCalls.clear();
     for (const std::string& record : p.log.QsoList) station.OwnCalls.insert(TrimmedCall(record));
@@ -152,9 +174,18 @@ bool ScoreStation(Program& p) {
 
 void NoteOwnQsoScored(Program& p, const std::string& id, const std::string& record) {
     auto& station = p.station;
-    station.Scored.push_back({rules::QsoKey(station.Position, id), record});
+    // Scored live after the periods begun since the last QSO scored.
+    station.Scored.push_back({rules::QsoKey(station.Position, id), record, station.ScoredTrailing});
+    station.ScoredTrailing = 0;
     ++station.OwnWaiting;
     station.OwnCalls.insert(TrimmedCall(record));
+    station.ScoreDue = true;
+}
+
+void NoteOwnPeriodStarted(Program& p, const std::string& id) {
+    auto& station = p.station;
+    station.PendingPeriods.push_back({id, p.log.QsoList.size()});
+    ++station.ScoredTrailing;
     station.ScoreDue = true;
 }
 

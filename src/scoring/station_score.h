@@ -11,9 +11,15 @@
 
 namespace kelp::scoring {
 
-// The merged log as this position sees it now; `waiting` (when given) counts this position's
-// QSOs at its end that the stream does not hold yet.
-std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* waiting = nullptr);
+// The merged log as this position sees it now, each QSO with the new periods begun just before
+// it; `waiting` (when given) counts this position's QSOs at its end that the stream does not
+// hold yet, `trailing` the new periods begun after its last QSO.
+std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* waiting = nullptr,
+                                              int* trailing = nullptr);
+
+// A new period was just started at this position (the worked table reset live): it waits for
+// the stream as `id`, begun after this position's QSOs of now.
+void NoteOwnPeriodStarted(Program& p, const std::string& id);
 
 // Brings the worked table, the marks and the totals up to the merged log: when what was scored
 // is the start of it, only the QSOs behind are scored; otherwise (an edit, a delete, an arrival

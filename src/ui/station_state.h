@@ -16,6 +16,13 @@ namespace kelp::ui {
 struct StationScoredQso {
     std::string key;  // rules::QsoKey
     std::string record;
+    int periods = 0;  // how many new periods begin just before it
+};
+
+// A new period this position started and the stream does not hold yet.
+struct PendingPeriod {
+    std::string id;        // the event's id
+    std::size_t ownIndex;  // how many QSOs this position's log held when it was started
 };
 
 struct StationState {
@@ -44,6 +51,12 @@ struct StationState {
     // scored on their own, without looking at the rest.
     std::size_t FoldScored = 0;
     std::size_t OwnWaiting = 0;
+    // How many of the fold's periods were scored, and how many new periods were begun after the
+    // last QSO scored (the worked table already reset for them).
+    std::size_t FoldPeriodsScored = 0;
+    int ScoredTrailing = 0;
+    // The new periods this position started that the stream does not hold yet, oldest first.
+    std::vector<PendingPeriod> PendingPeriods;
     std::uint64_t FullRescores = 0;
     // The calls of this position's own log (trimmed), so the partial check can tell the calls
     // worked only at other positions.

@@ -3,7 +3,8 @@
 # kelp in its own tmux: the mark on the top row counts them, a QSO logged at position 1 is a
 # dupe at position 2, a position killed with SIGKILL and started again sends what it logged
 # and catches up with what the others logged meanwhile, and every position ends with the same
-# totals.
+# totals. A new period started at position 1 (Alt+P and Y) starts at the others: a call
+# being typed there stops being a dupe.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/station_lib.sh"
 e2e_init "$1"
@@ -89,4 +90,21 @@ e2e_wait_row 1 "NET?"
 _log 1 RA9AA 001
 station_run 1 && station_wait_ready 1 || e2e_fail "the engine did not come back"
 _all_show 4
+
+# Alt+P and Y at position 1: RK3AA, a dupe being typed at position 2, is a new call there.
+_at 2
+e2e_type "rk3aa"
+e2e_wait_row 21 "DUPE"
+_at 1
+e2e_keys M-p
+e2e_wait_row 22 "NEW PERIOD"
+e2e_step y
+e2e_settle
+_at 2
+_no_dupe() { ! _e2e_row_has 21 "DUPE"; }
+e2e_wait_for "RK3AA no longer a dupe at position 2" _no_dupe
+e2e_keys C-w
+e2e_settle
+_log 2 RK3AA 015
+_all_show 5
 echo "PASS"

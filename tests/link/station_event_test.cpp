@@ -39,6 +39,20 @@ TEST(StationEvent, TheLineIsFixedAndComesBack) {
     EXPECT_EQ(QsoEventId(3, 1234567), "3-1234567");
 }
 
+TEST(StationEvent, ANewPeriodIsAnEventOfItsOwn) {
+    QsoEvent e = Sample();
+    e.kind = QsoEventKind::Period;
+    e.qsoId = std::string(kNoQsoId);
+    e.record = "NEW";
+    e.frequency = "";
+    const std::string line = EncodeQsoEvent(e);
+    EXPECT_EQ(line, "KELP1|R1AA/P|3|1234567|period|000000000000|NEW|");
+    std::string reason;
+    const auto back = DecodeQsoEvent(line, "R1AA/P", reason);
+    ASSERT_TRUE(back) << reason;
+    ExpectSame(*back, e);
+}
+
 TEST(StationEvent, BytesOutsidePrintableAsciiAreEscapedAndComeBack) {
     QsoEvent e = Sample();
     e.kind = QsoEventKind::Deleted;

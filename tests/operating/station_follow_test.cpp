@@ -17,6 +17,7 @@
 #include "log/log_fixtures.h"
 #include "log/undelete.h"
 #include "operating/log_followers.h"
+#include "operating/station_fixture.h"
 #include "platform/fake/fake_station.h"
 #include "rules/log_score.h"
 #include "rules/qso_line.h"
@@ -26,91 +27,6 @@
 
 namespace kelp::testing {
 namespace {
-
-using platform::fake::FakeStation;
-using platform::fake::FakeStationEngine;
-
-struct Position : Contest {
-    Position(FakeStationEngine& engine, int number) : Contest({}, 1), engine(engine) {
-        auto& o = t.p().options.station;
-        o.enabled = true;
-        o.position = number;
-        o.servers = {"nats://127.0.0.1:4222"};
-        o.token = "secret";
-        Restart();
-    }
-    // The program started again on the same folder and log (a crash or a restart): nothing of
-    // the station is kept but what is on disk.
-    void Restart() {
-        link.reset();
-        link = std::make_unique<FakeStation>(t.fake.clock, engine);
-        auto& p = t.p();
-        p.station = {};
-        p.platform.station = link.get();
-        operating::PrepareStation(p);
-        log::GiveMissingIds(p);
-        operating::StartStation(p);
-    }
-    // One turn of the main loop, 50 ms after the one before.
-    void Turn() {
-        t.p().clock().Delay(50);
-        operating::FollowLog(t.p());
-        operating::StationTick(t.p());
-    }
-    Program& p() { return t.p(); }
-    const rules::Totals& Total() { return t.p().scoring.Total; }
-    bool Dupe(std::string_view call) {
-        return rules::IsDupeOnBand(t.p().scoring, Pad(call, 10), t.p().setup.Band);
-    }
-    std::string Mark() { return t.Text(60, 1, 7); }
-
-    FakeStationEngine& engine;
-    std::unique_ptr<FakeStation> link;
-};
-
-struct Station : ::testing::Test {
-    Station() {
-        engine.name = "UA3DX";
-        for (int n = 1; n <= 2; ++n) positions.push_back(std::make_unique<Position>(engine, n));
-    }
-    Position& At(int n) { return *positions[static_cast<std::size_t>(n - 1)]; }
-    // Every position turns for `ms` of virtual time.
-    void Run(int ms = 3000) {
-        for (int elapsed = 0; elapsed < ms; elapsed += 50)
-            for (auto& position : positions) position->Turn();
-    }
-    // The ids in the stream, each once, and each position's event numbers rising.
-    void ExpectNumbersNeverReused() {
-        std::set<std::string> ids;
-        std::map<int, std::uint64_t> last;
-        for (const auto& event : engine.stream) {
-            EXPECT_TRUE(ids.insert(event.id).second) << event.id;
-            std::string reason;
-            const auto e = link::DecodeQsoEvent(event.payload, "UA3DX", reason);
-            ASSERT_TRUE(e) << reason;
-            EXPECT_GT(e->number, last[e->position]) << event.id;
-            last[e->position] = e->number;
-        }
-    }
-    // The totals of the merged log scored as one log, as the station's export scores it.
-    rules::Totals MergedTotals(Position& at) {
-        std::string text;
-        for (const auto& q : at.p().station.Scored)
-            text += rules::LineOfRecord(q.record, "2002") + "\r\n";
-        return rules::ScoreLog(text, at.p().scoring.QsoPoints).total;
-    }
-
-    FakeStationEngine engine;
-    std::vector<std::unique_ptr<Position>> positions;
-};
-
-void ExpectSameTotals(const rules::Totals& a, const rules::Totals& b) {
-    EXPECT_EQ(a.Qsos, b.Qsos);
-    EXPECT_EQ(a.QsoPoints, b.QsoPoints);
-    EXPECT_EQ(a.QraPoints, b.QraPoints);
-    EXPECT_EQ(a.ZonePoints, b.ZonePoints);
-    EXPECT_EQ(a.OblastPoints, b.OblastPoints);
-}
 
 TEST_F(Station, AQsoAtOnePositionIsADupeAtTheOtherAndBothShowTheStationsTotals) {
     Run(200);
@@ -187,6 +103,37 @@ TEST_F(Station, AnotherPositionsRecentQsosCountInTheRate) {
     At(2).Restart();
     Run();
     EXPECT_EQ(std::accumulate(counters.begin(), counters.end(), 0), 1);
+}
+
+TEST_F(Station, TheRateCountedAgainAfterADeleteHoldsEveryPositionsQsos) {
+    for (int n = 1; n <= 2; ++n) At(n).t.fake.clock.Set({2002, 2, 2, 12, 5, 0});
+    At(1).LogLive("RA3DA", "3005");
+    At(1).LogLive("RA3DB", "3005");
+    At(2).LogLive("RA1AA", "1002");
+    At(2).LogLive("RA1AB", "1002");
+    Run();
+    const auto& counters = At(2).p().scoring.MinuteCounters;
+    const auto sum = [&] { return std::accumulate(counters.begin(), counters.end(), 0); };
+    ASSERT_EQ(sum(), 4);
+    log::DeleteLastQso(At(2).p());
+    EXPECT_EQ(counters[1], 3) << "12:00: position 1's two and the one left here";
+    EXPECT_EQ(sum(), 3);
+    log::UndeleteLastQso(At(2).p());
+    EXPECT_EQ(sum(), 4);
+    // A QSO deleted at position 1 is gone from the station's rate too.
+    log::DeleteLastQso(At(1).p());
+    Run();
+    log::DeleteLastQso(At(2).p());
+    EXPECT_EQ(sum(), 2);
+}
+
+TEST_F(Station, AnotherPositionsQsoTellsTheSerialsHowFarTheSequenceIsTaken) {
+    At(1).LogLive("RA3DA", "3005");
+    At(1).LogLive("RA3DB", "3005");
+    const std::uint16_t sent = At(1).p().setup.SentSerial - 1;
+    ASSERT_GT(sent, 1);
+    Run();
+    EXPECT_EQ(At(2).p().serials.Highest, sent);
 }
 
 TEST_F(Station, CheckCallListsTheQsosOfEveryPositionWithItsNumber) {

@@ -114,6 +114,25 @@ TEST(StationFold, ARepeatedIdIsToldApartAndTheHighestNumberKept) {
     EXPECT_EQ(ApplyStationEvent(fold, event, reason), FoldOutcome::Applied);
 }
 
+TEST(StationFold, ANewPeriodTakesItsPlaceInTheStreamOnceAfterEachQso) {
+    StationFold fold;
+    fold.station = "R1AA";
+    const Step steps[] = {{1, 1, QsoEventKind::Period, "000000000000", "NEW"},
+                          {1, 2, QsoEventKind::Logged, kA, "a"},
+                          {2, 1, QsoEventKind::Logged, kB, "b"},
+                          {1, 3, QsoEventKind::Period, kA, "NEW"},
+                          {1, 4, QsoEventKind::Period, kA, "NEW"}};  // sent again after a crash
+    std::uint64_t sequence = 0;
+    for (const Step& s : steps) {
+        std::string reason;
+        EXPECT_EQ(ApplyStationEvent(fold, EventOf(s, ++sequence), reason), FoldOutcome::Applied)
+            << reason;
+    }
+    EXPECT_EQ(fold.periods, (std::vector<std::size_t>{0, 2}));
+    EXPECT_EQ(Shown(fold), (std::vector<std::string>{"1:a", "2:b"}));
+    EXPECT_EQ(fold.highest[1], 4u);
+}
+
 TEST(StationFold, MalformedForeignAndMisnamedEventsChangeNothing) {
     StationFold fold;
     fold.station = "R1AA";
