@@ -67,6 +67,12 @@ SOAK_KILLS ?= 200
 soak: build
 	@TMPDIR=$(TEST_TMP) bash tests/robustness/crash.sh $(BUILD)/kelp $(SOAK_KILLS)
 
+# The station under faults: four positions, three servers, SOAK_FAULTS faults (SEED=n replays).
+SOAK_FAULTS ?= 1000
+.PHONY: soak-station
+soak-station: build
+	@TMPDIR=$(TEST_TMP) bash tests/robustness/station_soak.sh $(BUILD)/kelp $(SOAK_FAULTS)
+
 PREFIX ?= /usr/local
 install: build
 	@install -D -m 755 $(BUILD)/kelp $(DESTDIR)$(PREFIX)/bin/kelp

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Three positions of one station on a cluster of three servers (nats-server on loopback
+# ports), each kelp in its own tmux. A QSO logged at position 1 is a dupe at position 2; one
+# server killed with SIGKILL while every position logs, and started again: the QSOs reach
+# every position. Then every server is stopped with SIGSTOP, which cuts every position off
+# (a position whose own server stops moves to another one of the cluster, so all must stop):
+# position 3 logs 20 QSOs on the numbers it holds in reserve, the others one each; resumed,
+# every position catches up. All end with the same totals, every QSO in the band table's sum
+# at every position, and no serial sent twice across the positions' own log files.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/station_lib.sh"
+e2e_init "$1"
+station_init "$1"
+station_start 3 || e2e_fail "the cluster did not start"
+
+positions=(1 2 3)
+_at() { T=(tmux -L "kelp-e2e-$$-p$1" -f /dev/null); }
+_stop_all() {
+    local n
+    for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
+}
+trap '_stop_all; station_cleanup; e2e_cleanup' EXIT
+
+_folder() { echo "$SCRATCH/p$1"; }
+for n in "${positions[@]}"; do
+    mkdir -p "$(_folder "$n")"
+    printf '[station]\nservers = %s\nposition = %s\ntoken = %s\n' \
+        "$(station_urls)" "$n" "$(station_token)" >"$(_folder "$n")/Options.ini"
+done
+for n in "${positions[@]}"; do
+    _at "$n"
+    e2e_start "$(_folder "$n")"
+    e2e_setup_first_start UA3DX
+done
+for n in "${positions[@]}"; do
+    _at "$n"
+    E2E_TIMEOUT=30 e2e_wait_row 1 "NET 3/3"
+done
+
+_log() {  # POSITION CALL SERIAL (behind the zone digit that Space fills in)
+    _at "$1"
+    e2e_type "$2"
+    e2e_step Space
+    e2e_type "$3"
+    e2e_step C-j
+    e2e_wait_for "$2 in the last QSOs at position $1" _e2e_has_text "$2"
+}
+# The band table's total row: QSOs and the four point totals.
+_totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
+_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
+# Every position shows COUNT QSOs in the band table's sum, and the same totals.
+_all_show() {
+    local n t1
+    for n in "${positions[@]}"; do
+        _at "$n"
+        E2E_TIMEOUT=60 e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
+    done
+    t1=$(_totals 1)
+    for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
+}
+# The sent exchanges (zone digit and serial, columns 41-45) of a position's own log file.
+_sent() { sed -n '/<START-OF-LOG>/,$p' "$(_folder "$1")/UA3DX.log" | tail -n +2 | cut -c41-45; }
+# Every position's own log holds its QSOs; together COUNT, and no sent serial twice.
+_serials_unique() {
+    local all doubled n
+    all=$(for n in "${positions[@]}"; do _sent "$n"; done)
+    e2e_expect_eq "QSOs in the positions' own logs" "$1" "$(grep -c . <<<"$all")"
+    doubled=$(sort <<<"$all" | uniq -d)
+    [ -z "$doubled" ] || e2e_fail "serials sent twice: $doubled"
+}
+
+_log 1 RK3AA 015
+_at 2
+e2e_type "rk3aa"
+e2e_wait_row 21 "DUPE"
+e2e_keys C-w
+e2e_settle
+
+# Server 2 killed while every position logs; the others carry the station, and server 2
+# catches up when it is back.
+station_kill 2
+_log 1 UA1BA 011
+_log 2 UA2BA 021
+_log 3 UA4BA 031
+_log 1 UA1BB 012
+_log 2 UA2BB 022
+_log 3 UA4BB 032
+_all_show 7
+station_run 2 && station_wait_ready 2 || e2e_fail "server 2 did not come back"
+_log 2 UA2BC 023
+_all_show 8
+_serials_unique 8
+
+# Every server stopped: position 3 is cut off and goes on for 20 QSOs.
+for s in 1 2 3; do station_pause "$s"; done
+_at 3
+E2E_TIMEOUT=30 e2e_wait_row 1 "NET?"
+i=100
+for c in A B C D E F G H I J K L M N O P Q R S T; do _log 3 "RV3C$c" $((i++)); done
+_log 1 UA1BD 013
+_log 2 UA2BD 024
+for s in 1 2 3; do station_resume "$s"; done
+_all_show 30
+_serials_unique 30
+# The cut-off QSOs took position 3's reserve (9250..9499), rising.
+_reserve_rises() {
+    local last=9249 serial
+    for serial in $(_sent 3 | tail -n 20 | cut -c2-); do
+        ((serial > last && serial <= 9499)) || return 1
+        last=$serial
+    done
+}
+_reserve_rises || e2e_fail "position 3's serials while cut off: $(_sent 3 | tail -n 20 | tr '\n' ' ')"
+for n in "${positions[@]}"; do
+    _at "$n"
+    E2E_TIMEOUT=30 e2e_wait_row 1 "NET 3/3"
+done
+echo "PASS"
