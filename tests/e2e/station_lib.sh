@@ -18,12 +18,25 @@ station_init() {
     fi
 }
 
+# A port below the system's range for outgoing connections (32768 up), so that no client socket
+# takes it between the choice and the server's bind, and claimed with a lock folder shared by
+# every test on the machine, so that two tests starting at once never choose the same one. A
+# lock whose owner's folder is gone is taken over.
+STATION_PORT_LOCKS=${STATION_PORT_LOCKS:-${TMPDIR:-/tmp}/kelp-station-ports}
 station_free_port() {
-    local port n
-    for ((n = 0; n < 200; n++)); do
-        port=$((20000 + RANDOM % 20000))
+    local port n lock owner
+    mkdir -p "$STATION_PORT_LOCKS"
+    for ((n = 0; n < 400; n++)); do
+        port=$((20000 + RANDOM % 12000))
         ss -ltn 2>/dev/null | grep -q ":$port " && continue
-        grep -qx "$port" "$STATION_DIR"/*/ports 2>/dev/null && continue
+        lock="$STATION_PORT_LOCKS/$port"
+        if ! mkdir "$lock" 2>/dev/null; then
+            owner=$(cat "$lock/owner" 2>/dev/null)
+            [ -n "$owner" ] && [ ! -d "$owner" ] || continue
+            rm -rf "$lock"
+            mkdir "$lock" 2>/dev/null || continue
+        fi
+        echo "$STATION_DIR" >"$lock/owner"
         echo "$port"
         return
     done
@@ -134,6 +147,10 @@ station_cleanup() {
         i=${dir##*/s}
         station_resume "$i"
         station_kill "$i"
+    done
+    local port
+    for port in $(cat "$STATION_DIR"/s*/ports 2>/dev/null); do
+        rm -rf "${STATION_PORT_LOCKS:?}/$port"
     done
     [ -n "${STATION_OWNED:-}" ] && rm -rf "$STATION_DIR"
     return 0
