@@ -15,6 +15,7 @@ struct CommandResult {
 };
 
 // `args` are the words after "export". Without a LOG the log is the own call's from KELP.ini.
+// With "--station" first, the station's merged log beside it (export/station_export.h).
 CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 
