@@ -18,7 +18,7 @@ constexpr KindName kKinds[] = {{"cabrillo", ExportKind::kCabrillo},
 
 constexpr const char* kUsage = "Usage: kelp export [--station] cabrillo|adif|summary [LOG]\n";
 constexpr std::string_view kStationFlag = "--station";
-constexpr const char* kReportUsage = "Usage: kelp report [LOG]\n";
+constexpr const char* kReportUsage = "Usage: kelp report [--station] [LOG]\n";
 
 }  // namespace
 
@@ -112,14 +112,16 @@ CommandResult RunExportCommand(platform::Files& files, const platform::DateTime&
 }
 
 CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
-                               const std::vector<std::string>& args, const std::string& version) {
+                               const std::vector<std::string>& given, const std::string& version) {
+    const bool station = !given.empty() && given[0] == kStationFlag;
+    const std::vector<std::string> args(given.begin() + (station ? 1 : 0), given.end());
     if (args.size() > 1) {
         CommandResult result;
         result.code = 2;
         result.err = kReportUsage;
         return result;
     }
-    return RunKind(files, now, ExportKind::kReport, args, version);
+    return RunKind(files, now, ExportKind::kReport, args, version, station);
 }
 
 }  // namespace kelp::exports

@@ -19,7 +19,8 @@ struct CommandResult {
 CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 
-// `args` are the words after "report": the log, or none for the own call's.
+// `args` are the words after "report": the log, or none for the own call's; "--station" first:
+// the station's merged log, each QSO with its position.
 CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 

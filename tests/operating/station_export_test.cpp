@@ -109,6 +109,21 @@ TEST_F(StationExport, TheSummaryCountsEachPositionAndTheSerialGaps) {
     EXPECT_NE(text.find("Claimed score: 439\r\n"), std::string::npos);
 }
 
+TEST_F(StationExport, TheReportOfTheMergedLogHasThePositions) {
+    LogAtBothPositions();
+    const std::vector<std::string> args = {"--station", "UA3DX.log"};
+    const exports::CommandResult r =
+        exports::RunReportCommand(*At(1).t.fake.files, {2002, 2, 2, 13, 0, 0}, args, "1.2.3");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "UA3DX-station.html\n");
+    EXPECT_NE(Read("UA3DX-station.html").find("positions-section"), std::string::npos);
+    ASSERT_EQ(exports::RunReportCommand(*At(1).t.fake.files, {2002, 2, 2, 13, 0, 0}, {"UA3DX.log"},
+                                        "1.2.3")
+                  .code,
+              0);
+    EXPECT_EQ(Read("UA3DX.html").find("positions-section"), std::string::npos);
+}
+
 TEST_F(StationExport, WithoutTheStationSectionOrTheCopyNothingIsWritten) {
     LogAtBothPositions();
     struct Case {
