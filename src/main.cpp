@@ -43,7 +43,9 @@ namespace lp = kelp::platform::linux_platform;
 constexpr const char* kHelp =
     "Usage: kelp [--help | --version]\n"
     "       kelp export cabrillo|adif|summary [LOG]\n"
+    "       kelp export --station cabrillo|adif|summary [LOG]\n"
     "       kelp report [LOG]\n"
+    "       kelp report --station [LOG]\n"
     "       kelp station-server [--listen HOST:PORT] [--cluster HOST:PORT --routes LIST] ...\n"
     "\n"
     "A full-screen contest logger for CW contests. Run it in the folder that holds the\n"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "export/frequency.h"
 
@@ -45,7 +46,8 @@ enum class Field {
     kCall,
     kReceivedZone,
     kReceivedSerial,
-    kReceived
+    kReceived,
+    kTransmitter
 };
 struct Column {
     Field field;
@@ -66,6 +68,8 @@ constexpr Column kLayoutA[] = {
     {Field::kSentSerial, 4, false},   {Field::kCall, 13, false},
     {Field::kReceivedZone, 1, false}, {Field::kReceivedSerial, 4, false},
 };
+// A station's merged log has one more column behind either layout: "t", the position (1..8)
+// that logged the QSO, as Cabrillo's transmitter.
 // Layout B: the exchange as sent on the air, one token each way.
 // QSO: freq  mo date       time call          exch   call          exch
 // QSO: ***** ** yyyy-mm-dd nnnn ************* nnnnnn ************* nnnnnn
@@ -75,18 +79,11 @@ constexpr Column kLayoutB[] = {
     {Field::kCall, 13, false},    {Field::kReceived, 6, false},
 };
 
-constexpr std::string_view kFieldNames[] = {"frequency",
-                                            "mode",
-                                            "date",
-                                            "time",
-                                            "own call",
-                                            "sent zone",
-                                            "sent serial",
-                                            "sent exchange",
-                                            "call",
-                                            "received zone",
-                                            "received serial",
-                                            "received exchange"};
+constexpr std::string_view kFieldNames[] = {
+    "frequency",   "mode",          "date", "time",          "own call",        "sent zone",
+    "sent serial", "sent exchange", "call", "received zone", "received serial", "received exchange",
+    "transmitter",
+};
 
 std::string LinePrefix(std::size_t line) {
     return "line " + std::to_string(line) + ": ";
@@ -131,6 +128,8 @@ std::string ValueOf(const ExportQso& q, const std::string& ownCall, Field field,
             return received[1];
         case Field::kReceived:
             return q.received.empty() ? "-" : q.received;
+        case Field::kTransmitter:
+            return std::to_string(q.position);
     }
     return {};
 }
@@ -230,9 +229,12 @@ std::string CabrilloText(const ExportLog& log, const link::CabrilloOptions& opti
         return {};
     }
     std::string qsoLines;
-    const std::span<const Column> layout = options.layout == 'B'
-                                               ? std::span<const Column>(kLayoutB)
-                                               : std::span<const Column>(kLayoutA);
+    // A station's merged log: every QSO names the position (1..8) that logged it, in the
+    // transmitter column behind the layout's columns.
+    const bool merged = log.merged;
+    std::vector<Column> layout(options.layout == 'B' ? std::begin(kLayoutB) : std::begin(kLayoutA),
+                               options.layout == 'B' ? std::end(kLayoutB) : std::end(kLayoutA));
+    if (merged) layout.push_back({Field::kTransmitter, 1, false});
     for (const ExportQso& q : log.qsos) {
         qsoLines += QsoLine(q, h.station, layout, report);
         if (!report.problem.empty()) return {};
@@ -245,7 +247,10 @@ std::string CabrilloText(const ExportLog& log, const link::CabrilloOptions& opti
     Tag(out, "CONTEST", contest);
     Tag(out, "CALLSIGN", h.station);
     const CategoryRow* category = CategoryOf(h.category);
-    if (category != nullptr) {
+    if (merged) {
+        Tag(out, "CATEGORY-OPERATOR", "MULTI-OP");
+        Tag(out, "CATEGORY-BAND", category != nullptr ? category->band : "ALL");
+    } else if (category != nullptr) {
         Tag(out, "CATEGORY-OPERATOR", category->op);
         Tag(out, "CATEGORY-BAND", category->band);
     }

@@ -16,8 +16,9 @@ constexpr KindName kKinds[] = {{"cabrillo", ExportKind::kCabrillo},
                                {"adif", ExportKind::kAdif},
                                {"summary", ExportKind::kSummary}};
 
-constexpr const char* kUsage = "Usage: kelp export cabrillo|adif|summary [LOG]\n";
-constexpr const char* kReportUsage = "Usage: kelp report [LOG]\n";
+constexpr const char* kUsage = "Usage: kelp export [--station] cabrillo|adif|summary [LOG]\n";
+constexpr std::string_view kStationFlag = "--station";
+constexpr const char* kReportUsage = "Usage: kelp report [--station] [LOG]\n";
 
 }  // namespace
 
@@ -40,7 +41,8 @@ namespace {
 
 // One kind written for the log named on the command line, or the own call's.
 CommandResult RunKind(platform::Files& files, const platform::DateTime& now, ExportKind kind,
-                      const std::vector<std::string>& logArgument, const std::string& version) {
+                      const std::vector<std::string>& logArgument, const std::string& version,
+                      bool station = false) {
     CommandResult result;
     ExportRequest request;
     request.kinds = {kind};
@@ -61,6 +63,17 @@ CommandResult RunKind(platform::Files& files, const platform::DateTime& now, Exp
     for (const std::string& problem : options.problems) result.err += "kelp: " + problem + "\n";
     request.exports = options.exports;
     request.cabrillo = options.cabrillo;
+    StationLog merged;
+    if (station) {
+        const std::string problem =
+            ReadStationLog(files, request.logName, options.station, now.year, merged);
+        if (!problem.empty()) {
+            result.code = 1;
+            result.err += "kelp: " + problem + "; nothing written\n";
+            return result;
+        }
+        request.station = &merged;
+    }
 
     const ExportOutcome outcome = WriteExports(files, request);
     for (const std::string& warning : outcome.warnings)
@@ -77,7 +90,10 @@ CommandResult RunKind(platform::Files& files, const platform::DateTime& now, Exp
 }  // namespace
 
 CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
-                               const std::vector<std::string>& args, const std::string& version) {
+                               const std::vector<std::string>& given, const std::string& version) {
+    // `--station` first: the station's merged log in place of this position's own.
+    const bool station = !given.empty() && given[0] == kStationFlag;
+    const std::vector<std::string> args(given.begin() + (station ? 1 : 0), given.end());
     const KindName* chosen = nullptr;
     if (!args.empty())
         for (const KindName& k : kKinds)
@@ -92,18 +108,20 @@ CommandResult RunExportCommand(platform::Files& files, const platform::DateTime&
                          "\" is no export; the exports are cabrillo, adif and summary\n" + kUsage;
         return result;
     }
-    return RunKind(files, now, chosen->kind, {args.begin() + 1, args.end()}, version);
+    return RunKind(files, now, chosen->kind, {args.begin() + 1, args.end()}, version, station);
 }
 
 CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
-                               const std::vector<std::string>& args, const std::string& version) {
+                               const std::vector<std::string>& given, const std::string& version) {
+    const bool station = !given.empty() && given[0] == kStationFlag;
+    const std::vector<std::string> args(given.begin() + (station ? 1 : 0), given.end());
     if (args.size() > 1) {
         CommandResult result;
         result.code = 2;
         result.err = kReportUsage;
         return result;
     }
-    return RunKind(files, now, ExportKind::kReport, args, version);
+    return RunKind(files, now, ExportKind::kReport, args, version, station);
 }
 
 }  // namespace kelp::exports

@@ -15,10 +15,12 @@ struct CommandResult {
 };
 
 // `args` are the words after "export". Without a LOG the log is the own call's from KELP.ini.
+// With "--station" first, the station's merged log beside it (export/station_export.h).
 CommandResult RunExportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 
-// `args` are the words after "report": the log, or none for the own call's.
+// `args` are the words after "report": the log, or none for the own call's; "--station" first:
+// the station's merged log, each QSO with its position.
 CommandResult RunReportCommand(platform::Files& files, const platform::DateTime& now,
                                const std::vector<std::string>& args, const std::string& version);
 

@@ -85,13 +85,16 @@ std::string ExportName(const std::string& logName, ExportKind kind) {
 ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request) {
     ExportOutcome outcome;
     const std::string& logName = request.logName;
+    const StationLog* station = request.station;
     std::string logText, frequencies;
-    if (int error = files.ReadAll(logName, logText)) {
+    std::string problem;
+    if (station != nullptr) {
+        logText = station->text;
+        frequencies = station->frequencies;
+    } else if (int error = files.ReadAll(logName, logText)) {
         outcome.problem = logName + ": cannot read: " + platform::ErrorText(error);
         return outcome;
-    }
-    std::string problem;
-    if (!ReadOptional(files, BaseOf(logName) + ".frq", frequencies, problem)) {
+    } else if (!ReadOptional(files, BaseOf(logName) + ".frq", frequencies, problem)) {
         outcome.problem = problem;
         return outcome;
     }
@@ -109,17 +112,30 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
     tables.exceptions = rules::ParseExceptions(exceptions);
     tables.portableNotes = platform::SplitLines(notes);
     tables.periodMarks = platform::SplitLines(marks);
+    // The merged log: its periods are the ones the positions started; what the portable rule
+    // learned is known only for this position's QSOs, and its lines are not the merged log's.
+    if (station != nullptr) {
+        tables.portableNotes.clear();
+        tables.periodMarks = station->periodMarks;
+    }
 
-    const ExportLog log = ReadExportLog(logText, frequencies, tables, problem);
+    ExportLog log = ReadExportLog(logText, frequencies, tables, problem);
     if (!problem.empty()) {
         outcome.problem = Named(logName, problem);
         return outcome;
     }
+    log.merged = station != nullptr;
+    if (station != nullptr)
+        for (ExportQso& q : log.qsos)
+            q.position =
+                q.line < station->positionOfLine.size() ? station->positionOfLine[q.line] : 0;
+    const std::string outName = station != nullptr ? BaseOf(logName) + "-station.log" : logName;
     Report report;
     if (log.tornLine)
         report.warnings.push_back(
             "the last line was cut short by an interrupted write and is no QSO; it is left out");
-    if (log.reordered)
+    // The positions' QSOs interleave in the stream; only a log of one position is told.
+    if (log.reordered && station == nullptr)
         report.warnings.push_back(
             "the QSOs are not in time order in the log (WRITELOG entry or edits); the exports "
             "list them in time order");
@@ -142,7 +158,7 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
             case ExportKind::kReport:
                 break;  // made last, with every warning
         }
-        texts.emplace_back(ExportName(logName, kind), std::move(text));
+        texts.emplace_back(ExportName(outName, kind), std::move(text));
     }
     if (!report.problem.empty()) {
         outcome.problem = Named(logName, report.problem);
@@ -150,10 +166,16 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
     }
     for (const std::string& warning : report.warnings)
         outcome.warnings.push_back(Named(logName, warning));
+    if (station != nullptr)
+        for (const std::string& refused : station->refused)
+            outcome.warnings.push_back(StationCopyOfLog(logName) + ": event " + refused +
+                                       "; left out");
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (request.kinds[i] == ExportKind::kSummary)
+        if (request.kinds[i] == ExportKind::kSummary) {
             texts[i].second =
                 SummaryText(log, offTimes, request.exports.minOffMinutes, outcome.warnings);
+            if (station != nullptr) texts[i].second += StationSummaryText(log, station->serials);
+        }
         if (request.kinds[i] == ExportKind::kReport)
             texts[i].second = ReportHtml(
                 log, offTimes,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/export_log.h"
+#include "export/station_export.h"
 #include "link/options.h"
 #include "platform/platform.h"
 
@@ -27,6 +28,9 @@ struct ExportRequest {
     // come from Exceptions.lst and what the portable rule learned from `<call>.prt`, beside
     // the log, when they are there, and the period marks from `<call>.per`.
     std::optional<rules::QsoPointsRow> points;
+    // Set: the station's merged log in place of the log's own text and side files, written as
+    // "<base>-station" with the extension, each QSO with its position.
+    const StationLog* station = nullptr;
 };
 
 struct ExportOutcome {

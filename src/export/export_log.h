@@ -61,6 +61,7 @@ struct ExportLog {
     bool reordered = false;       // the log's own order was not the time order
     bool tornLine = false;        // the last line, cut short by a write, was left out
     std::int64_t score = 0;       // the final score
+    bool merged = false;          // a multi-operator station's merged log (ExportQso::position)
 };
 
 // Reads the log's text as the program reads it back, and scores it with `tables` as the

@@ -8,6 +8,7 @@
 
 #include "export/tally.h"
 #include "platform/text.h"
+#include "rules/station_serials.h"
 
 namespace kelp::exports {
 
@@ -98,6 +99,24 @@ std::string SummaryText(const ExportLog& log, const std::vector<OffTime>& offTim
         Line(out, "Notes:");
         for (const std::string& warning : warnings) Line(out, "  " + warning);
     }
+    return out;
+}
+
+std::string StationSummaryText(const ExportLog& log, const std::vector<std::uint16_t>& serials) {
+    std::map<int, Row> positions;
+    for (const ExportQso& q : log.qsos) positions[q.position].Add(q);
+    std::string out;
+    Line(out, "");
+    Line(out, "Station: QSOs and points per position");
+    Line(out, "Position       QSOs   QSO   QRA  ZONE   OBL  points");
+    for (const auto& [position, row] : positions)
+        Line(out, TableRow(std::to_string(position), "", row) + RightAligned(row.Score(), 8));
+    const rules::SerialGaps gaps = rules::FindSerialGaps(serials);
+    std::string runs;
+    for (const rules::SerialRange& run : gaps.runs)
+        runs += " " + std::to_string(run.first) +
+                (run.last > run.first ? "-" + std::to_string(run.last) : "");
+    Line(out, "Serial gaps: " + std::to_string(gaps.count) + (runs.empty() ? "" : ":") + runs);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "log/station_copy.h"
 #include "log/station_events.h"
 #include "rules/qso_line.h"
 #include "rules/station_serials.h"
@@ -80,6 +81,7 @@ void CountInRate(Program& p, const std::string& record) {
 void TakeArrived(Program& p, platform::Station& link) {
     auto& st = p.station;
     const std::vector<platform::StationEvent> arrived = link.TakeArrived();
+    log::KeepStationCopy(p, arrived);
     for (const platform::StationEvent& event : arrived) {
         if (st.Fold.lastSequence > 0 && event.sequence <= st.Fold.lastSequence) {
             // The stream is read again from its start: the engine lost its last writes, or the

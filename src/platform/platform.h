@@ -135,6 +135,8 @@ class Files {
     // Open for appending, write, fdatasync, close. All or nothing: when the text cannot be
     // written whole, the file is cut back to its length before and synced.
     virtual int AppendSync(const std::string& name, std::string_view text) = 0;
+    // As AppendSync, without the sync: for files that can always be made again.
+    virtual int Append(const std::string& name, std::string_view text) = 0;
     // Write to a temporary file in the same folder, sync it, rename it over `name`, sync the
     // folder: at every instant `name` holds either the old or the new contents.
     virtual int ReplaceAtomic(const std::string& name, std::string_view contents) = 0;

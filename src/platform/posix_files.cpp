@@ -134,15 +134,23 @@ int PosixFiles::WriteAll(const std::string& name, std::string_view contents) {
 }
 
 int PosixFiles::AppendSync(const std::string& name, std::string_view text) {
+    return AppendText(name, text, true);
+}
+
+int PosixFiles::Append(const std::string& name, std::string_view text) {
+    return AppendText(name, text, false);
+}
+
+int PosixFiles::AppendText(const std::string& name, std::string_view text, bool sync) {
     int fd = -1;
     if (int error = OpenRegular(PathOf(name), O_WRONLY | O_APPEND | O_CREAT, fd)) return error;
     const off_t before = ::lseek(fd, 0, SEEK_END);
     if (before < 0) return CloseChecked(fd, errno);
     int error = WriteFully(fd, text);
-    if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+    if (error == 0 && sync && ::fdatasync(fd) != 0) error = errno;
     // All or nothing: a write cut short (a full disk) is taken back, so the file never ends in
     // a fragment of the text.
-    if (error != 0 && ::ftruncate(fd, before) == 0) ::fdatasync(fd);
+    if (error != 0 && ::ftruncate(fd, before) == 0 && sync) ::fdatasync(fd);
     return CloseChecked(fd, error);
 }
 

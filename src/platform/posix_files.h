@@ -17,6 +17,7 @@ class PosixFiles : public Files {
     int ReadAll(const std::string& name, std::string& contents) override;
     int WriteAll(const std::string& name, std::string_view contents) override;
     int AppendSync(const std::string& name, std::string_view text) override;
+    int Append(const std::string& name, std::string_view text) override;
     int ReplaceAtomic(const std::string& name, std::string_view contents) override;
     int LinkBackup(const std::string& name, const std::string& backup) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -36,6 +37,7 @@ class PosixFiles : public Files {
     int WriteFully(int fd, std::string_view data);
     int SyncFolder();
     std::string TemporaryName(const std::string& name);
+    int AppendText(const std::string& name, std::string_view text, bool sync);
 
     std::string base_;
     unsigned counter_ = 0;

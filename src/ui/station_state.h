@@ -66,6 +66,10 @@ struct StationState {
     std::vector<std::string> Refused;
     std::uint8_t SeenPositions = 0;  // bit p-1: position p was ever heard or in the stream
     std::string Mark;                // the mark drawn on the top row
+    // The stream's copy beside the log: the last sequence that arrived, and whether the copy
+    // holds every event up to it (not after a failed write).
+    bool CopyWhole = false;
+    std::uint64_t CopySequence = 0;
 };
 
 }  // namespace kelp::ui

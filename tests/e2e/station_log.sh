@@ -4,7 +4,8 @@
 # dupe at position 2, a position killed with SIGKILL and started again sends what it logged
 # and catches up with what the others logged meanwhile, and every position ends with the same
 # totals. A new period started at position 1 (Alt+P and Y) starts at the others: a call
-# being typed there stops being a dupe.
+# being typed there stops being a dupe. At the end `kelp export --station cabrillo` at position 1
+# holds every position's QSOs once, each with its position.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/station_lib.sh"
 e2e_init "$1"
@@ -107,4 +108,20 @@ e2e_keys C-w
 e2e_settle
 _log 2 RK3AA 015
 _all_show 5
+
+# The station's Cabrillo, written at position 1 from its copy of the stream: each position's
+# QSOs, as its own log holds them, once, with the position in the transmitter column.
+out=$(cd "$(_folder 1)" && "$KELP" export --station cabrillo UA3DX.log 2>"$SCRATCH/export.err") ||
+    e2e_fail "kelp export --station cabrillo failed: $(cat "$SCRATCH/export.err")"
+e2e_expect_eq "kelp export --station cabrillo" "UA3DX-station.cbr" "$out"
+cbr="$(_folder 1)/UA3DX-station.cbr"
+grep -q '^CATEGORY-OPERATOR: MULTI-OP' "$cbr" || e2e_fail "no MULTI-OP: $(cat "$cbr")"
+for n in "${positions[@]}"; do
+    want=$(awk '/^<START-OF-LOG>/ { f = 1; next } /^<END-OF-LOG>/ { f = 0 }
+                f && length($0) >= 52 { c = substr($0, 30, 10); gsub(/ /, "", c); print c }' \
+        "$(_folder "$n")/UA3DX.log" | tr -d '\r' | sort | tr '\n' ' ')
+    got=$(tr -d '\r' <"$cbr" | awk -v n="$n" '/^QSO:/ && $NF == n { print $9 }' | sort | tr '\n' ' ')
+    e2e_expect_eq "position $n's QSOs in the station's Cabrillo" "$want" "$got"
+done
+[ "$(grep -c '^QSO:' "$cbr")" = 5 ] || e2e_fail "the station's Cabrillo: $(cat "$cbr")"
 echo "PASS"

@@ -71,16 +71,17 @@ TEST_F(ExportCommand, ProblemsExitWithOneAndWriteNothing) {
 }
 
 TEST_F(ExportCommand, AWrongCommandLineShowsTheUsage) {
-    for (const auto& args :
-         std::vector<std::vector<std::string>>{{}, {"pdf"}, {"cabrillo", "a.log", "b.log"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"pdf"}, {"cabrillo", "a.log", "b.log"}, {"--station"}, {"--station", "pdf"}}) {
         const CommandResult r = Run(args);
         EXPECT_EQ(2, r.code);
-        EXPECT_NE(std::string::npos, r.err.find("Usage: kelp export cabrillo|adif|summary [LOG]"));
+        EXPECT_NE(std::string::npos,
+                  r.err.find("Usage: kelp export [--station] cabrillo|adif|summary [LOG]"));
     }
     EXPECT_EQ(Run({"cabrilo"}).err,
               "kelp: \"cabrilo\" is no export; the exports are cabrillo, adif and summary\n"
-              "Usage: kelp export cabrillo|adif|summary [LOG]\n");
-    EXPECT_EQ(Run({}).err, "Usage: kelp export cabrillo|adif|summary [LOG]\n");
+              "Usage: kelp export [--station] cabrillo|adif|summary [LOG]\n");
+    EXPECT_EQ(Run({}).err, "Usage: kelp export [--station] cabrillo|adif|summary [LOG]\n");
 }
 
 }  // namespace

@@ -305,7 +305,7 @@ TEST_F(ReportFolder, TheCommandTakesTheOwnCallsLogAndRefusesWhatTheExportsRefuse
 
     r = Run({"a.log", "b.log"});
     EXPECT_EQ(2, r.code);
-    EXPECT_EQ("Usage: kelp report [LOG]\n", r.err);
+    EXPECT_EQ("Usage: kelp report [--station] [LOG]\n", r.err);
 
     Put("bad.log",
         "<START-OF-LOG>\r\nFEB.30.2002  14   CW  12:00  UA3DX      3001   3005"

@@ -254,6 +254,10 @@ int FailingFiles::AppendSync(const std::string& name, std::string_view text) {
     if (int e = Check("AppendSync", name, true)) return e;
     return inner_.AppendSync(name, text);
 }
+int FailingFiles::Append(const std::string& name, std::string_view text) {
+    if (int e = Check("Append", name, true)) return e;
+    return inner_.Append(name, text);
+}
 int FailingFiles::ReplaceAtomic(const std::string& name, std::string_view contents) {
     if (int e = Check("ReplaceAtomic", name, true)) return e;
     return inner_.ReplaceAtomic(name, contents);

@@ -213,6 +213,7 @@ class FailingFiles : public Files {
     int ReadAll(const std::string& name, std::string& contents) override;
     int WriteAll(const std::string& name, std::string_view contents) override;
     int AppendSync(const std::string& name, std::string_view text) override;
+    int Append(const std::string& name, std::string_view text) override;
     int ReplaceAtomic(const std::string& name, std::string_view contents) override;
     int LinkBackup(const std::string& name, const std::string& backup) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -220,8 +221,8 @@ class FailingFiles : public Files {
     int MakeWritable(const std::string& name) override;
     void CleanTemporaries() override { inner_.CleanTemporaries(); }
 
-    // Operation names: "ReadAll", "WriteAll", "AppendSync", "ReplaceAtomic", "LinkBackup",
-    // "Rename", "Erase", "MakeWritable". A failing operation changes nothing.
+    // Operation names: "ReadAll", "WriteAll", "AppendSync", "Append", "ReplaceAtomic",
+    // "LinkBackup", "Rename", "Erase", "MakeWritable". A failing operation changes nothing.
     void Fail(const std::string& operation, int error = 5 /* EIO */) {
         failing_[operation] = error;
     }
