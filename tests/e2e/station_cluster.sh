@@ -12,10 +12,8 @@ station_start 1 || e2e_fail "the engine did not start"
 
 e2e_start_cluster_node
 positions=(1 2)
-_at() { T=(tmux -L "kelp-e2e-$$-p$1" -f /dev/null); }
 _stop_all() {
-    local n
-    for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
+    station_stop_positions
     kill "$NODEPID" 2>/dev/null
     wait "$NODEPID" 2>/dev/null
 }
@@ -25,13 +23,8 @@ _node_got() { grep -qxF -- "$1" "$RECORD" 2>/dev/null; }
 e2e_wait_for "the node's port" _file_there "$NODE_DIR/port"
 feed() { printf '%s\n' "$@" >>"$FEED"; }
 
-_folder() { echo "$SCRATCH/p$1"; }
-for n in "${positions[@]}"; do
-    mkdir -p "$(_folder "$n")"
-    printf '[station]\r\nservers = %s\r\nposition = %s\r\ntoken = %s\r\n' \
-        "$(station_urls)" "$n" "$(station_token)" >"$(_folder "$n")/Options.ini"
-done
-printf '[cluster]\r\nhost = 127.0.0.1\r\nport = %s\r\n' "$(cat "$NODE_DIR/port")" \
+station_make_positions
+printf '[cluster]\nhost = 127.0.0.1\nport = %s\n' "$(cat "$NODE_DIR/port")" \
     >>"$(_folder 1)/Options.ini"
 
 for n in "${positions[@]}"; do

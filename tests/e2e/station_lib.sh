@@ -155,3 +155,21 @@ station_cleanup() {
     [ -n "${STATION_OWNED:-}" ] && rm -rf "$STATION_DIR"
     return 0
 }
+
+# The positions of a test station: `positions` lists their numbers; each runs in a tmux server
+# of its own (`_at N` points the e2e helpers at it) in a folder of its own (`_folder N`) whose
+# Options.ini has a [station] section for these servers (station_make_positions).
+_at() { T=(tmux -L "kelp-e2e-$$-p$1" -f /dev/null); }
+_folder() { echo "$SCRATCH/p$1"; }
+station_make_positions() {
+    local n
+    for n in "${positions[@]}"; do
+        mkdir -p "$(_folder "$n")"
+        printf '[station]\nservers = %s\nposition = %s\ntoken = %s\n' \
+            "$(station_urls)" "$n" "$(station_token)" >"$(_folder "$n")/Options.ini"
+    done
+}
+station_stop_positions() {
+    local n
+    for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
+}

@@ -27,20 +27,11 @@ echo "station soak: SEED=$SEED, $FAULTS faults, at most ${SOAK_SECONDS}s"
 STATION_TIMEOUT=90 station_start 3 || e2e_fail "the cluster did not start"
 
 positions=(1 2 3 4)
-_at() { T=(tmux -L "kelp-e2e-$$-p$1" -f /dev/null); }
-_stop_all() {
-    local n
-    for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
-}
+_stop_all() { station_stop_positions; }
 trap '_stop_all; station_cleanup; e2e_cleanup' EXIT
-_folder() { echo "$SCRATCH/p$1"; }
 _model() { echo "$SCRATCH/model$1"; }  # the calls position N logged, as its screen showed them
-for n in "${positions[@]}"; do
-    mkdir -p "$(_folder "$n")"
-    : >"$(_model "$n")"
-    printf '[station]\nservers = %s\nposition = %s\ntoken = %s\n' \
-        "$(station_urls)" "$n" "$(station_token)" >"$(_folder "$n")/Options.ini"
-done
+station_make_positions
+for n in "${positions[@]}"; do : >"$(_model "$n")"; done
 _start() {
     _at "$1"
     e2e_start "$(_folder "$1")"
