@@ -16,8 +16,7 @@
 #include "long_log.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/posix_files.h"
-
-extern char** environ;
+#include "run_process.h"
 
 namespace {
 
@@ -27,6 +26,7 @@ constexpr int kQsos = 10000;
 constexpr const char* kLog = "UA1ABC.log";
 
 using kelp::bench::LongLog;
+using kelp::bench::RunSeconds;
 
 // Seconds to read the file once, the best of a number of reads.
 double ReadSeconds(kelp::platform::Files& files) {
@@ -61,28 +61,6 @@ void BM_ExportCabrillo(benchmark::State& state) {
     state.counters["x_read_once"] = total / static_cast<double>(state.iterations()) / read;
 }
 BENCHMARK(BM_ExportCabrillo)->Unit(benchmark::kMillisecond);
-
-// Runs a program in `folder` with its output to /dev/null; seconds from spawn to exit.
-double RunSeconds(const std::string& folder, std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    const std::string here = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    std::filesystem::current_path(here);
-    int status = 0;
-    if (error == 0) ::waitpid(pid, &status, 0);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
-}
 
 void BM_ExportCabrilloProcess(benchmark::State& state) {
     FakePlatform fake;

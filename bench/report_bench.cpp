@@ -14,34 +14,14 @@
 
 #include "long_log.h"
 #include "platform/fake/fake_platform.h"
-
-extern char** environ;
+#include "run_process.h"
 
 namespace {
 
+using kelp::bench::RunSeconds;
+
 constexpr int kQsos = 100000;
 constexpr const char* kLog = "UA1ABC.log";
-
-// Runs a program in `folder` with its output to /dev/null; seconds from spawn to exit, or -1
-// when it failed.
-double RunSeconds(const std::string& folder, std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    int status = 0;
-    if (error == 0) ::waitpid(pid, &status, 0);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
-}
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

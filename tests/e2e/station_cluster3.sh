@@ -28,27 +28,6 @@ for n in "${positions[@]}"; do
     E2E_TIMEOUT=30 e2e_wait_row 1 "NET 3/3"
 done
 
-_log() {  # POSITION CALL SERIAL (behind the zone digit that Space fills in)
-    _at "$1"
-    e2e_type "$2"
-    e2e_step Space
-    e2e_type "$3"
-    e2e_step C-j
-    e2e_wait_for "$2 in the last QSOs at position $1" _e2e_has_text "$2"
-}
-# The band table's total row: QSOs and the four point totals.
-_totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
-_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
-# Every position shows COUNT QSOs in the band table's sum, and the same totals.
-_all_show() {
-    local n t1
-    for n in "${positions[@]}"; do
-        _at "$n"
-        E2E_TIMEOUT=60 e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
-    done
-    t1=$(_totals 1)
-    for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
-}
 # The sent exchanges (zone digit and serial, columns 41-45) of a position's own log file.
 _sent() { sed -n '/<START-OF-LOG>/,$p' "$(_folder "$1")/UA3DX.log" | tail -n +2 | cut -c41-45; }
 # Every position's own log holds its QSOs; together COUNT, and no sent serial twice.

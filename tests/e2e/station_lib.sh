@@ -173,3 +173,28 @@ station_stop_positions() {
     local n
     for n in "${positions[@]}"; do tmux -L "kelp-e2e-$$-p$n" kill-server 2>/dev/null; done
 }
+# A QSO logged at a position with Ctrl+J: POSITION CALL SERIAL (the serial behind the zone digit
+# that Space fills in); waits until the call stands in the last QSOs.
+_log() {
+    _at "$1"
+    e2e_type "$2"
+    e2e_step Space
+    e2e_type "$3"
+    e2e_step C-j
+    e2e_wait_for "$2 in the last QSOs at position $1" _e2e_has_text "$2"
+}
+# The band table's total row of a position: QSOs and the four point totals.
+_totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
+_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
+# Every position shows COUNT QSOs in the band table's sum, and the first position's totals.
+_all_show() {
+    local n t1
+    for n in "${positions[@]}"; do
+        _at "$n"
+        E2E_TIMEOUT=${E2E_TIMEOUT_ALL:-60} e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
+    done
+    t1=$(_totals "${positions[0]}")
+    for n in "${positions[@]:1}"; do
+        e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"
+    done
+}

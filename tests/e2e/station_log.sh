@@ -31,28 +31,6 @@ for n in "${positions[@]}"; do
     e2e_wait_row 1 "NET 3/3"
 done
 
-_log() {  # POSITION CALL SERIAL (behind the zone digit that Space fills in)
-    _at "$1"
-    e2e_type "$2"
-    e2e_step Space
-    e2e_type "$3"
-    e2e_step C-j
-    e2e_wait_for "$2 in the last QSOs" _e2e_has_text "$2"
-}
-# The band table's total row: QSOs and the four point totals.
-_totals() { _at "$1"; e2e_row 11 | cut -c30-56; }
-
-_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
-# Every position shows COUNT QSOs in the band table's sum, and the same totals.
-_all_show() {
-    local n t1
-    for n in "${positions[@]}"; do
-        _at "$n"
-        e2e_wait_for "$1 QSOs at position $n" _sum_is "$1"
-    done
-    t1=$(_totals 1)
-    for n in 2 3; do e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"; done
-}
 
 _log 1 RK3AA 015
 _at 2

@@ -155,7 +155,6 @@ done
 healed_ms=$(date +%s%3N)
 
 total=$(cat "$SCRATCH"/model* | grep -c .)
-_sum_is() { e2e_row 11 | grep -qE "Sum +$1 "; }
 for n in "${positions[@]}"; do
     _at "$n"
     E2E_TIMEOUT=180 e2e_wait_for "$total QSOs at position $n" _sum_is "$total"
