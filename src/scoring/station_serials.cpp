@@ -93,8 +93,11 @@ void Start(Program& p) {
     s.ReserveFile = std::move(file);
     s.Started = true;
     s.ClaimValue = RunValue(p);
-    s.ReserveNext = rules::ReserveRange(Position(p)).first;
     ReadOwnLog(p);
+    // The range is claimed from above the last number the log or the reserve file holds: those
+    // below went out, and are never held again even should the engine have lost their keys.
+    const rules::SerialRange range = rules::ReserveRange(Position(p));
+    s.ReserveNext = std::max(range.first, static_cast<std::uint16_t>(s.ReserveUsedTop + 1));
 }
 
 void StartOnce(Program& p) {
@@ -119,10 +122,11 @@ void Ask(Program& p) {
         engine.Claim(ClaimKey(s.Asked), s.ClaimValue);
     }
     const rules::SerialRange range = rules::ReserveRange(Position(p));
-    if (s.ReserveAsked == 0 && s.Reserve.size() < kSerialReserveSize &&
-        s.ReserveNext >= range.first && s.ReserveNext <= range.last) {
-        s.ReserveAsked = s.ReserveNext;
-        engine.Claim(ClaimKey(s.ReserveAsked), s.ClaimValue);
+    while (s.Reserve.size() + s.ReserveAsked.size() < kSerialReserveSize &&
+           s.ReserveNext >= range.first && s.ReserveNext <= range.last) {
+        s.ReserveAsked.insert(s.ReserveNext);
+        engine.Claim(ClaimKey(s.ReserveNext), s.ClaimValue);
+        ++s.ReserveNext;
     }
 }
 
@@ -151,9 +155,7 @@ void Apply(Program& p, const platform::StationClaim& claim) {
             s.Candidate = serial;
             s.CandidateAtMs = p.clock().MonotonicMs();
         }
-    } else if (serial == s.ReserveAsked) {
-        s.ReserveAsked = 0;
-        s.ReserveNext = static_cast<std::uint16_t>(serial + 1);
+    } else if (s.ReserveAsked.erase(serial) != 0) {
         if (claim.won) {
             s.Reserve.insert(serial);
         } else if (claim.holder.rfind(OwnPrefix(p), 0) == 0) {

@@ -22,10 +22,11 @@ struct SerialState {
     std::uint16_t Asked = 0;
 
     // The reserve: the numbers held in this position's own range for the QSOs made while the
-    // engine cannot be reached, the next number of the range to ask for, the one asked for.
+    // engine cannot be reached, the next number of the range to ask for, and the ones asked
+    // for and not answered yet (all asked at once, so a restart refills in one answer).
     std::set<std::uint16_t> Reserve;
     std::uint16_t ReserveNext = 0;
-    std::uint16_t ReserveAsked = 0;
+    std::set<std::uint16_t> ReserveAsked;
     // The highest number of the range in the log when the run began, and whether the first
     // held number above it was passed over: it may have been keyed in a QSO the log never got.
     std::uint16_t ReserveUsedTop = 0;

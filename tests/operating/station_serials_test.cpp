@@ -330,6 +330,35 @@ TEST_F(StationSerials, QsosDeletedFromTheLogStillKeepTheirReserveNumbersFromARes
     EXPECT_EQ(a.Qso("RA1AA"), range.first + 5);
 }
 
+TEST_F(StationSerials, ARestartRefillsTheWholeReserveFromOneRoundOfAnswers) {
+    Position& a = Add(1);
+    const rules::SerialRange range = rules::ReserveRange(1);
+    a.station->Cut(true);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.Qso("RA4FA"), range.first + i);
+
+    // The engine answers only between turns, as over a real link: one turn asks, the answers
+    // come, the next turn takes them all.
+    Restart(a);
+    a.Connect();
+    a.station->holdClaims = true;
+    a.Run();
+    a.station->AnswerClaims();
+    a.Run();
+    // One of the answers was a number passed over; the one asked for in its place comes next.
+    EXPECT_EQ(a.ReserveHeld(), scoring::kSerialReserveSize - 1);
+    a.station->AnswerClaims();
+    a.Run();
+    ASSERT_EQ(a.ReserveHeld(), scoring::kSerialReserveSize);
+    // first + 5 was held before the restart and may have been keyed: passed over.
+    EXPECT_EQ(*a.p().serials.Reserve.begin(), range.first + 6);
+    EXPECT_EQ(*a.p().serials.Reserve.rbegin(), range.first + 30);
+    // The numbers below the last one the log holds are never asked for again.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(a.engine_->keys.count("serial." + std::to_string(range.first + i)), 1U);
+    a.station->Cut(true);
+    EXPECT_EQ(a.Qso("RA1AA"), range.first + 6);
+}
+
 TEST_F(StationSerials, AnAbandonedQsoLeavesAGapAndAClearedEntryKeepsTheNumberItKeyed) {
     Position& a = Add(1);
     Position& b = Add(2);

@@ -143,16 +143,21 @@ void FakeStation::Serve() {
     queue_.SetLink(Link::Up);
     Read();
     Send(clock_.MonotonicMs());
-    while (const StationClaim* claim = queue_.NextClaim()) {
-        const auto [it, created] = engine_.keys.emplace(claim->key, claim->holder);
-        queue_.Answered(it->second);
-    }
+    if (!holdClaims) AnswerClaims();
     for (const std::string& text : queue_.TakeOutgoing()) {
         const std::string message = SharedMessage(Position(), text);
         for (FakeStation* other : engine_.Positions())
             if (other != this) other->Deliver(message);
     }
     Read();
+}
+
+void FakeStation::AnswerClaims() {
+    if (!Connected()) return;
+    while (const StationClaim* claim = queue_.NextClaim()) {
+        const auto [it, created] = engine_.keys.emplace(claim->key, claim->holder);
+        queue_.Answered(it->second);
+    }
 }
 
 void FakeStation::Send(std::int64_t nowMs) {

@@ -89,6 +89,10 @@ class FakeStation : public Station {
     std::int64_t ackDelayMs = 0;
     // The next `count` acknowledgements are lost after their events were stored.
     void LoseAcks(int count) { lostAcks_ += count; }
+    // Claims wait unanswered while set, until AnswerClaims, as they do on a real link between
+    // two turns of the program's loop.
+    bool holdClaims = false;
+    void AnswerClaims();
 
     // Talks to the engine now: sends, reads, answers (every call above does this first).
     void Serve();
