@@ -116,6 +116,9 @@ std::string AdifText(const ExportLog& log, std::string_view contestId, std::stri
         Field(out, "SRX", SerialNumber(q.received));
         Field(out, "STX_STRING", ExchangeTokens(q.sent));
         Field(out, "SRX_STRING", ReceivedString(q.received));
+        // ADIF has no field for the computer of a multi-operator station that made the QSO:
+        // an application field, as the standard asks, only in a station's merged log.
+        if (q.position > 0) Field(out, "APP_KELP_POSITION", std::to_string(q.position));
         out += "<EOR>";
         out += kEnd;
     }

@@ -89,6 +89,39 @@ TEST_F(StationExport, TheCabrilloIsTheUnionOfThePositionsWithTheirNumbersAndTheL
     EXPECT_EQ(Read("UA3DX.cbr").find("MULTI-OP"), std::string::npos);
 }
 
+// Each record's call and the position it names ("-": none).
+std::vector<std::string> AdifCallsAndPositions(const std::string& adif) {
+    std::vector<std::string> out;
+    const auto value = [](const std::string& record, const std::string& name) -> std::string {
+        const std::size_t at = record.find("<" + name + ":");
+        if (at == std::string::npos) return "-";
+        const std::size_t colon = at + name.size() + 2, close = record.find('>', colon);
+        return record.substr(close + 1, std::stoul(record.substr(colon, close - colon)));
+    };
+    const std::size_t body = adif.find("<EOH>");
+    for (std::size_t at = body, end; (end = adif.find("<EOR>", at)) != std::string::npos;
+         at = end + 5) {
+        const std::string record = adif.substr(at, end - at);
+        out.push_back(value(record, "CALL") + "@" + value(record, "APP_KELP_POSITION"));
+    }
+    return out;
+}
+
+TEST_F(StationExport, TheAdifNamesThePositionOfEachQsoOnlyInTheMergedLog) {
+    LogAtBothPositions();
+    const exports::CommandResult r = Export({"adif"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "UA3DX-station.adi\n");
+    EXPECT_EQ(AdifCallsAndPositions(Read("UA3DX-station.adi")),
+              (std::vector<std::string>{"RA3DA@1", "RA1AA@2", "RA4FA@1", "RA3DA@2", "RA9AA@1"}));
+    ASSERT_EQ(exports::RunExportCommand(*At(1).t.fake.files, {2002, 2, 2, 13, 0, 0},
+                                        {"adif", "UA3DX.log"}, "1.2.3")
+                  .code,
+              0);
+    EXPECT_EQ(AdifCallsAndPositions(Read("UA3DX.adi")),
+              (std::vector<std::string>{"RA3DA@-", "RA4FA@-", "RA9AA@-"}));
+}
+
 TEST_F(StationExport, TheSummaryCountsEachPositionAndTheSerialGaps) {
     LogAtBothPositions();
     const exports::CommandResult r = Export({"summary"});
