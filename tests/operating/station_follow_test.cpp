@@ -13,6 +13,7 @@
 
 #include "link/station_event.h"
 #include "log/commit_row.h"
+#include "log/log_behind.h"
 #include "log/log_changes.h"
 #include "log/log_fixtures.h"
 #include "log/undelete.h"
@@ -226,6 +227,30 @@ TEST_F(Station, ARestartSendsWhatTheStreamLacksAndNeverReusesANumber) {
     At(1).Restart();
     Run();
     EXPECT_EQ(engine.stream.size(), 3u);
+}
+
+TEST_F(Station, AFullDiskAtAPositionKeepsItsQsosAsTodayAndTheStationGetsThemOnce) {
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    At(1).t.fake.files->Fail("AppendSync", 28 /* ENOSPC */);
+    At(1).t.keys().Key(27);  // the operator's key that ends "LOG NOT WRITTEN"
+    At(1).LogLive("RA1AA", "1002");
+    Run(500);
+    // As without a station: counted, listed, the file behind by one and tried again.
+    EXPECT_EQ(At(1).p().log.Behind, 1u);
+    EXPECT_EQ(At(1).Total().Qsos, 2);
+    // The others know of it at once (a dupe there too), as of every QSO the screen counts.
+    EXPECT_EQ(engine.stream.size(), 2u);
+    EXPECT_TRUE(At(2).Dupe("RA1AA"));
+    At(1).t.fake.files->Heal();
+    At(1).p().clock().Delay(1000);
+    log::RetryEachSecond(At(1).p());  // as the clock's next second does
+    Run();
+    EXPECT_EQ(At(1).p().log.Behind, 0u);
+    EXPECT_EQ(engine.stream.size(), 2u);
+    EXPECT_EQ(At(2).Total().Qsos, 2);
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+    ExpectNumbersNeverReused();
 }
 
 TEST_F(Station, AnEngineThatLostItsLastEventsGetsThemAgain) {
