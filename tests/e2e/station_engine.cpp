@@ -280,6 +280,42 @@ TEST_F(StationEngineTest, AWrongTokenOrAnotherStationsEngineIsRefused) {
     EXPECT_TRUE(stranger.events.empty());
 }
 
+TEST_F(StationEngineTest, TwoComputersAsOnePositionAreBothHeldBackUntilOneStops) {
+    Servers(1);
+    Position& first = Join(2);
+    ASSERT_TRUE(WaitFor([&] { return Up(first); }, 20));
+    PublishRange(first, 2, 1, 2);
+    ASSERT_TRUE(WaitFor([&] { return first.Has(2) && first.acked.size() == 2; }, 20));
+
+    // A second computer set up as position 2 as well: its events would carry the first one's
+    // ids ("2-1" ...), which the engine would keep from the first alone.
+    auto second = std::make_unique<Position>();
+    second->link->Start({servers_, 2, token_, "R1AA"});
+    second->link->Publish("2-1", "the second computer's first QSO");
+    second->link->Publish("2-3", "the second computer's second QSO");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return first.link->Status().link == Link::Refused &&
+                   second->link->Status().link == Link::Refused;
+        },
+        20));
+    EXPECT_NE(first.link->Status().problem.find("position 2 twice"), std::string::npos)
+        << first.link->Status().problem;
+    PublishRange(first, 2, 3, 3);  // held while both run
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    first.Take();
+    second->Take();
+    EXPECT_EQ(Ids(first), (std::vector<std::string>{"2-1", "2-2"}));
+    EXPECT_TRUE(second->acked.empty());
+
+    // The second computer stops: the first goes on once it has been quiet for a while, and
+    // what it held goes out.
+    second.reset();
+    ASSERT_TRUE(WaitFor([&] { return Up(first) && first.Has(3); }, 30));
+    EXPECT_EQ(Ids(first), (std::vector<std::string>{"2-1", "2-2", "2-3"}));
+    EXPECT_EQ(first.events[2].payload, "qso 3");
+}
+
 TEST_F(StationEngineTest, APositionGoneIsMissedAfterFifteenSeconds) {
     Servers(1);
     Position& one = Join(1);

@@ -1,6 +1,7 @@
 #include "platform/linux/nats_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace kelp::platform::linux_platform {
@@ -273,21 +274,25 @@ bool NatsSession::NextEvent(int waitMs, StationEvent& event) {
     return ok;
 }
 
-void NatsSession::Beat() {
+void NatsSession::Beat(const std::string& run) {
     api_.natsConnection_PublishString(connection_, hereSubject_.c_str(),
-                                      std::to_string(settings_.position).c_str());
+                                      (std::to_string(settings_.position) + " " + run).c_str());
 }
 
-std::vector<int> NatsSession::TakeHeard() {
-    std::vector<int> heard;
+std::vector<NatsSession::Heard> NatsSession::TakeHeard() {
+    std::vector<Heard> heard;
     natsMsg* message = nullptr;
     while (presence_ != nullptr && heard.size() < 64 &&
            api_.natsSubscription_NextMsg(&message, presence_, 1) == NATS_OK) {
         const std::string text(api_.natsMsg_GetData(message),
                                static_cast<std::size_t>(api_.natsMsg_GetDataLength(message)));
         api_.natsMsg_Destroy(message);
-        if (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kStationMaxPositions) {
-            heard.push_back(text[0] - '0');
+        // "<position> <run>"; anything else on the subject is no position of this station.
+        const bool position = text.size() >= 3 && text.size() <= 34 && text[0] >= '1' &&
+                              text[0] <= '0' + kStationMaxPositions && text[1] == ' ';
+        if (position && std::all_of(text.begin() + 2, text.end(),
+                                    [](unsigned char c) { return std::isalnum(c) != 0; })) {
+            heard.push_back({text[0] - '0', text.substr(2)});
         }
     }
     return heard;

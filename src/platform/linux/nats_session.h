@@ -48,9 +48,14 @@ class NatsSession {
     bool Claim(const std::string& key, const std::string& value, std::string& holder);
     // The next event of the stream, waiting at most `waitMs`; false when none came.
     bool NextEvent(int waitMs, StationEvent& event);
-    // Announces this position, and takes the positions announced since the last call.
-    void Beat();
-    std::vector<int> TakeHeard();
+    // Announces this position and this run of it (`run`: letters and digits, unique to the
+    // run), and takes the announcements since the last call, this run's own included.
+    struct Heard {
+        int position = 0;
+        std::string run;
+    };
+    void Beat(const std::string& run);
+    std::vector<Heard> TakeHeard();
     // Sends one shared message ("<position> <text>") on the station's sharing subject, and
     // takes up to `most` of the messages that arrived there (this position's own included).
     void Share(const std::string& message);

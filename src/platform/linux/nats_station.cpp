@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <random>
 #include <utility>
 
 #include "platform/linux/nats_api.h"
@@ -25,6 +27,11 @@ constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
 constexpr int kRefusedRetryMs = 10000;
 
+// Short enough for the position's note on screen (" NET: position 2 twice").
+std::string TwinProblem(int position) {
+    return "position " + std::to_string(position) + " twice";
+}
+
 }  // namespace
 
 NatsStation::~NatsStation() {
@@ -41,6 +48,10 @@ void NatsStation::Start(const StationSettings& settings) {
     if (worker_.joinable()) return;
     settings_ = settings;
     queue_ = StationQueue(settings.position);
+    std::random_device random;
+    char run[24];
+    std::snprintf(run, sizeof run, "%08x%08x", random(), random());
+    run_ = run;
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -97,6 +108,12 @@ bool NatsStation::Pause(int ms) {
 }
 
 void NatsStation::SetLink(Link link, std::string problem) {
+    // Up, but listening first: not yet one of the station's positions.
+    if (link == Link::Up && NowMs() < listenUntilMs_) link = Link::Connecting;
+    if (link == Link::Up && NowMs() < twinUntilMs_) {
+        link = Link::Refused;
+        problem = TwinProblem(settings_.position);
+    }
     std::lock_guard lock(mutex_);
     if (link == Link::Down && !everUp_) link = Link::Connecting;
     if (link == Link::Up) everUp_ = true;
@@ -147,6 +164,7 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
         SetLink(Link::Down, "the station's stream cannot be read");
         return;
     }
+    if (listenUntilMs_ == 0) listenUntilMs_ = NowMs() + kStationListenMs;
     SetLink(Link::Up);
     unanswered_ = 0;
     std::int64_t beatAt = 0, heardAt = 0;
@@ -185,19 +203,42 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             SetLink(Link::Up);
         }
         if (const std::int64_t now = NowMs(); now >= beatAt) {
-            session.Beat();
+            session.Beat(run_);
             beatAt = now + kStationBeatMs;
         }
         if (const std::int64_t now = NowMs(); now >= heardAt) {
-            for (const int position : session.TakeHeard()) {
-                std::lock_guard lock(mutex_);
-                queue_.Heard(position, now);
-            }
+            TakeHeard(session, now);
+            // The listening is over, or the twin has gone quiet: a position of the station.
+            const bool may = MaySend(now);
+            if (heldBack_ && may) SetLink(Link::Up);
+            heldBack_ = !may;
             heardAt = now + kHeardEveryMs;
         }
         Exchange(session);
         if (!Round(session)) return;
     }
+}
+
+void NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
+    bool twin = false;
+    for (const NatsSession::Heard& heard : session.TakeHeard()) {
+        if (heard.position == settings_.position && heard.run != run_) {
+            twin = true;
+            continue;
+        }
+        std::lock_guard lock(mutex_);
+        queue_.Heard(heard.position, nowMs);
+    }
+    if (!twin) return;
+    // Both computers hold back while both run: their events would share ids, and the engine
+    // keeps only the first of each id. The QSOs wait in the logs; the one left running goes
+    // on once the other has been quiet for as long as a position takes to be missed.
+    twinUntilMs_ = nowMs + kStationPresenceMs;
+    SetLink(Link::Refused, TwinProblem(settings_.position));
+}
+
+bool NatsStation::MaySend(std::int64_t nowMs) const {
+    return nowMs >= listenUntilMs_ && nowMs >= twinUntilMs_;
 }
 
 void NatsStation::Exchange(NatsSession& session) {
@@ -230,7 +271,8 @@ void NatsStation::Answered() {
 
 bool NatsStation::Round(NatsSession& session) {
     bool busy = false;
-    for (int i = 0; i < kSendsPerRound; ++i) {
+    const bool maySend = MaySend(NowMs());
+    for (int i = 0; maySend && i < kSendsPerRound; ++i) {
         StationEvent event;
         {
             std::lock_guard lock(mutex_);
@@ -253,7 +295,7 @@ bool NatsStation::Round(NatsSession& session) {
         queue_.Acked(event.id);
         busy = true;
     }
-    for (int i = 0; i < kSendsPerRound; ++i) {
+    for (int i = 0; maySend && i < kSendsPerRound; ++i) {
         StationClaim claim;
         {
             std::lock_guard lock(mutex_);

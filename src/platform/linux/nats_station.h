@@ -21,6 +21,10 @@ class NatsSession;
 
 // Between two presence beats.
 inline constexpr int kStationBeatMs = 3000;
+// After the first connection of a run, how long the position listens to the others' beats
+// before it publishes or claims anything: long enough to hear a computer already running as
+// the same position.
+inline constexpr int kStationListenMs = kStationBeatMs + 1000;
 
 class NatsStation : public Station {
   public:
@@ -53,6 +57,12 @@ class NatsStation : public Station {
     // Waits `ms` or until the link stops; false when it stops.
     bool Pause(int ms);
     void SetLink(StationStatus::Link link, std::string problem = {});
+    // Takes the beats that arrived: another run with this position's number is a second
+    // computer set up as the same position.
+    void TakeHeard(NatsSession& session, std::int64_t nowMs);
+    // Whether this position may publish and claim now: not while it first listens, nor while
+    // another computer runs as the same position.
+    bool MaySend(std::int64_t nowMs) const;
     static std::int64_t NowMs();
 
     StationSettings settings_;
@@ -62,6 +72,12 @@ class NatsStation : public Station {
     bool stop_ = false;
     bool everUp_ = false;
     int unanswered_ = 0;  // the worker's own
+    // The worker's own: this run's mark in the beats; until when it listens first (0: not
+    // connected yet in this run); until when a twin's beat holds it back.
+    std::string run_;
+    std::int64_t listenUntilMs_ = 0;
+    std::int64_t twinUntilMs_ = 0;
+    bool heldBack_ = true;  // MaySend was false at the last look
     std::thread worker_;
 };
 
