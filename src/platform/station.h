@@ -69,7 +69,8 @@ struct StationStatus {
     Link link = Link::Connecting;
     // Bit p-1 set: position p was heard within kStationPresenceMs (this one's own bit while Up).
     std::uint8_t positions = 0;
-    // What is wrong, in the program's words, for Down and Refused, and while Up an event the
+    // What is wrong, in the program's words (a Refused one short enough for the position's note
+    // on screen: "token refused"), for Down and Refused, and while Up an event the
     // engine turned down (it is offered again); never holds the credential.
     std::string problem;
     std::uint64_t lastSequence = 0;  // the last sequence handed out by TakeArrived

@@ -310,7 +310,7 @@ TEST_F(Station, AnEngineThatRefusesThePositionIsNamedOnce) {
     engine.token = "another";
     Run(200);
     EXPECT_EQ(At(1).Mark(), "NET?   ");
-    EXPECT_EQ(At(1).t.Text(55, 21, 25), " NET: the station's engin");
+    EXPECT_EQ(At(1).t.Text(55, 21, 25), " NET: token refused      ");
     EXPECT_EQ(At(1).p().station.Refused, std::vector<std::string>{"engine"});
 }
 

@@ -126,11 +126,11 @@ void FakeStation::Serve() {
     if (!started) return;
     using Link = StationStatus::Link;
     if (settings.token != engine_.token) {
-        queue_.SetLink(Link::Refused, "the station's engine refused the token");
+        queue_.SetLink(Link::Refused, "token refused");
         return;
     }
     if (StationStreamName(settings.name) != StationStreamName(engine_.name)) {
-        queue_.SetLink(Link::Refused, "the engine holds another station's log");
+        queue_.SetLink(Link::Refused, "another station");
         return;
     }
     if (!Connected()) {

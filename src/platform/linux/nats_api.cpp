@@ -20,14 +20,14 @@ Loaded Load() {
     // Never closed: the library's threads may still run when a link ends.
     void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle == nullptr) {
-        loaded.error = std::string("the station needs ") + kLibrary + " (Debian libnats3.4)";
+        loaded.error = "libnats3.4 missing";  // the Debian package
         return loaded;
     }
     const auto find = [&](auto& function, const char* name) {
         function =
             reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
         if (function == nullptr && loaded.error.empty()) {
-            loaded.error = std::string(kLibrary) + " lacks " + name;
+            loaded.error = "libnats3.4 unusable";  // a call of it is missing
         }
     };
 #define KELP_NATS_FIND(name) find(loaded.api.name, #name);

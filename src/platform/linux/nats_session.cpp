@@ -64,7 +64,7 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
         // A server that stops answering (stopped, cut off) is left after about six seconds.
         api_.natsOptions_SetPingInterval(options_, 2000) != NATS_OK ||
         api_.natsOptions_SetMaxPingsOut(options_, 2) != NATS_OK) {
-        problem = "the station's settings are not accepted by the client library";
+        problem = "settings refused";
         return Outcome::Refused;
     }
     const natsStatus connected = api_.natsConnection_Connect(&connection_, options_);
@@ -72,7 +72,7 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
         const std::string error = LastError(connected);
         if (connected == NATS_CONNECTION_AUTH_FAILED ||
             error.find("uthorization") != std::string::npos) {
-            problem = "the station's engine refused the token";
+            problem = "token refused";
             return Outcome::Refused;
         }
         problem = "the station's engine cannot be reached";
@@ -90,7 +90,7 @@ NatsSession::Outcome NatsSession::Open(const StationSettings& settings, std::uin
     api_.jsOptions_Init(&jo);
     jo.Wait = kStationRequestMs;
     if (api_.natsConnection_JetStream(&js_, connection_, &jo) != NATS_OK) {
-        problem = "the client library cannot start";
+        problem = "libnats3.4 unusable";
         return Outcome::Refused;
     }
     const Outcome found = FindStream(last, problem);
@@ -118,11 +118,11 @@ NatsSession::Outcome NatsSession::FindStream(std::uint64_t& last, std::string& p
             last = info->State.LastSeq;
             api_.jsStreamInfo_Destroy(info);
             if (ours) return Outcome::Ok;
-            problem = "the engine's stream " + stream_ + " is not a station log";
+            problem = "stream not KELP's";  // a stream of this name made by something else
             return Outcome::Refused;
         }
         if (code == JSNotEnabledErr || code == JSNotEnabledForAccountErr) {
-            problem = "the station's engine runs without JetStream";
+            problem = "no JetStream";
             return Outcome::Refused;
         }
         if (s != NATS_NOT_FOUND && code != JSStreamNotFoundErr) {
@@ -145,7 +145,7 @@ NatsSession::Outcome NatsSession::FindStream(std::uint64_t& last, std::string& p
             return Outcome::Down;
         }
         if (!other.empty()) {
-            problem = "the engine holds another station's log (" + other + ", not " + stream_ + ")";
+            problem = "another station";  // its engine holds another station's stream
             return Outcome::Refused;
         }
         jsStreamConfig config;
