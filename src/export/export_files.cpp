@@ -112,10 +112,10 @@ ExportOutcome WriteExports(platform::Files& files, const ExportRequest& request)
     tables.exceptions = rules::ParseExceptions(exceptions);
     tables.portableNotes = platform::SplitLines(notes);
     tables.periodMarks = platform::SplitLines(marks);
-    // The merged log: its periods are the ones the positions started; what the portable rule
-    // learned is known only for this position's QSOs, and its lines are not the merged log's.
+    // The merged log: its periods are the ones the positions started, and what the portable
+    // rule learned with each QSO comes with the QSO's event.
     if (station != nullptr) {
-        tables.portableNotes.clear();
+        tables.portableNotes = station->portableNotes;
         tables.periodMarks = station->periodMarks;
     }
 

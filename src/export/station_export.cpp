@@ -15,7 +15,7 @@ namespace {
 constexpr std::string_view kStationTag = "Station  : ";
 
 struct OwnQso {
-    std::string line, frequency;
+    std::string line, frequency, portable;
     bool placed = false;
 };
 
@@ -42,6 +42,7 @@ StationLog MergeStationLog(const OwnLogFiles& own, std::string_view copy, std::s
     const std::vector<std::string> lines = platform::SplitLines(own.log);
     const std::vector<std::string> ids = platform::SplitLines(own.ids);
     const std::vector<std::string> frequencies = platform::SplitLines(own.frequencies);
+    const std::vector<std::string> notes = platform::SplitLines(own.portable);
     std::vector<OwnQso> qsos;
     std::unordered_map<std::string, std::size_t> byId;
     std::string year = std::to_string(fallbackYear);
@@ -58,14 +59,17 @@ StationLog MergeStationLog(const OwnLogFiles& own, std::string_view copy, std::s
             const std::string date = rules::ReadQsoLine(line).date;
             if (date.size() == 11) year = date.substr(7);
         }
-        qsos.push_back({line, index < frequencies.size() ? frequencies[index] : std::string()});
+        qsos.push_back({line, index < frequencies.size() ? frequencies[index] : std::string(),
+                        index < notes.size() ? notes[index] : std::string()});
     }
     merged.positionOfLine.assign(lineNumber + 1, 0);
 
     int carried = 0;  // new periods waiting for the next QSO placed
-    const auto place = [&](int at, const std::string& line, const std::string& frequency) {
+    const auto place = [&](int at, const std::string& line, const std::string& frequency,
+                           const std::string& portable) {
         merged.text += line + "\r\n";
         merged.frequencies += frequency + "\r\n";
+        merged.portableNotes.push_back(portable);
         merged.positionOfLine.push_back(at);
         merged.periodMarks.emplace_back(carried > 0 ? rules::kNewPeriodMark
                                                     : rules::kSamePeriodMark);
@@ -86,18 +90,20 @@ StationLog MergeStationLog(const OwnLogFiles& own, std::string_view copy, std::s
             ++carried;
         const rules::StationQso& q = fold.qsos[i];
         if (q.position != position) {
-            if (!q.deleted) place(q.position, rules::LineOfRecord(q.record, year), q.frequency);
+            if (!q.deleted)
+                place(q.position, rules::LineOfRecord(q.record, year), q.frequency, q.portable);
             continue;
         }
         // This position's own QSOs are as its log has them, wherever the stream holds them.
         const auto found = byId.find(q.qsoId);
         if (found == byId.end() || qsos[found->second].placed) continue;
         qsos[found->second].placed = true;
-        place(position, qsos[found->second].line, qsos[found->second].frequency);
+        const OwnQso& ownQso = qsos[found->second];
+        place(position, ownQso.line, ownQso.frequency, ownQso.portable);
     }
     carried += static_cast<int>(fold.periods.size() - nextPeriod);
     for (OwnQso& q : qsos)
-        if (!q.placed) place(position, q.line, q.frequency);
+        if (!q.placed) place(position, q.line, q.frequency, q.portable);
     return merged;
 }
 
@@ -119,9 +125,12 @@ std::string ReadStationLog(platform::Files& files, const std::string& logName,
         return copyName +
                ": no copy of the station's stream (it is kept while KELP runs here "
                "with the station's engine)";
-    std::string log, ids, frequencies, copy;
-    const std::pair<std::string, std::string*> reads[] = {
-        {logName, &log}, {copyName, &copy}, {base + ".qid", &ids}, {base + ".frq", &frequencies}};
+    std::string log, ids, frequencies, portable, copy;
+    const std::pair<std::string, std::string*> reads[] = {{logName, &log},
+                                                          {copyName, &copy},
+                                                          {base + ".qid", &ids},
+                                                          {base + ".frq", &frequencies},
+                                                          {base + ".prt", &portable}};
     for (const auto& [name, text] : reads) {
         if (name != logName && name != copyName && !files.Exists(name)) continue;
         if (int error = files.ReadAll(name, *text))
@@ -129,7 +138,8 @@ std::string ReadStationLog(platform::Files& files, const std::string& logName,
     }
     const std::string station = StationName(platform::SplitLines(log));
     if (station.empty()) return logName + ": the header has no \"Station  : \" line";
-    out = MergeStationLog({log, ids, frequencies}, copy, station, options.position, fallbackYear);
+    out = MergeStationLog({log, ids, frequencies, portable}, copy, station, options.position,
+                          fallbackYear);
     return {};
 }
 

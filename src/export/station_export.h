@@ -13,16 +13,18 @@
 namespace kelp::exports {
 
 struct StationLog {
-    std::string text;                      // the own log's head, then one line per QSO
-    std::string frequencies;               // one line per QSO, as the frequency side file
-    std::vector<std::string> periodMarks;  // one per QSO: the positions' new periods
-    std::vector<int> positionOfLine;       // by 1-based line number of `text`; 0: no QSO
-    std::vector<std::uint16_t> serials;    // the serial each QSO sent
-    std::vector<std::string> refused;      // "1-99: of another station", each event once
+    std::string text;                        // the own log's head, then one line per QSO
+    std::string frequencies;                 // one line per QSO, as the frequency side file
+    std::vector<std::string> periodMarks;    // one per QSO: the positions' new periods
+    std::vector<std::string> portableNotes;  // one per QSO: what the portable rule learned
+    std::vector<int> positionOfLine;         // by 1-based line number of `text`; 0: no QSO
+    std::vector<std::uint16_t> serials;      // the serial each QSO sent
+    std::vector<std::string> refused;        // "1-99: of another station", each event once
 };
 
 struct OwnLogFiles {
     std::string_view log, ids, frequencies;  // the texts of "<base>.log", ".qid", ".frq"
+    std::string_view portable;               // and of ".prt"
 };
 
 // The merged log of the station `station` (its name, the own call) seen from `position`.

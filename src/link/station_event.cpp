@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kMagic = "KELP";
 constexpr std::string_view kVersion = "1";
 constexpr char kSeparator = '|';
-constexpr std::size_t kFields = 8;
+constexpr std::size_t kFields = 8;  // a ninth with a portable note
 constexpr std::size_t kStationMax = 20;
 constexpr std::size_t kQsoIdDigits = 12;
 constexpr std::size_t kFrequencyDigitsMax = 11;
@@ -78,6 +78,9 @@ bool AllOf(std::string_view text, bool (*test)(char)) {
 bool Digit(char c) {
     return c >= '0' && c <= '9';
 }
+bool Printable(char c) {
+    return c >= 32 && c <= 126;
+}
 bool LowerHex(char c) {
     return Digit(c) || (c >= 'a' && c <= 'f');
 }
@@ -135,6 +138,10 @@ std::string EncodeQsoEvent(const QsoEvent& e) {
     AppendEscaped(out, e.record);
     out += kSeparator;
     AppendEscaped(out, e.frequency);
+    if (!e.portable.empty()) {
+        out += kSeparator;
+        AppendEscaped(out, e.portable);
+    }
     return out;
 }
 
@@ -145,8 +152,8 @@ std::optional<QsoEvent> DecodeQsoEvent(std::string_view text, std::string_view s
     const std::vector<std::string_view> fields = Split(text);
     const std::string_view version = fields[0].substr(kMagic.size());
     if (version != kVersion) return Refuse(reason, "event version " + std::string(version));
-    if (fields.size() != kFields)
-        return Refuse(reason, std::to_string(fields.size()) + " fields, not 8");
+    if (fields.size() != kFields && fields.size() != kFields + 1)
+        return Refuse(reason, std::to_string(fields.size()) + " fields, not 8 or 9");
 
     QsoEvent e;
     const auto name = Unescaped(fields[1]);
@@ -184,6 +191,14 @@ std::optional<QsoEvent> DecodeQsoEvent(std::string_view text, std::string_view s
     if (fields[7].size() > kFrequencyDigitsMax || !AllOf(fields[7], Digit))
         return Refuse(reason, "bad frequency");
     e.frequency = fields[7];
+
+    if (fields.size() > kFields) {
+        const auto portable = Unescaped(fields[8]);
+        if (!portable || portable->empty() || portable->size() > kEventPortableMax ||
+            !AllOf(*portable, Printable))
+            return Refuse(reason, "bad portable note");
+        e.portable = *portable;
+    }
     return e;
 }
 

@@ -4,13 +4,16 @@
 // undelete) becomes one event named by the position and the event's number in the position's
 // own sequence.
 //
-//   KELP1|<station>|<position>|<number>|<kind>|<QSO id>|<record>|<frequency>
+//   KELP1|<station>|<position>|<number>|<kind>|<QSO id>|<record>|<frequency>[|<portable>]
 //
 // Fields are separated by '|'; inside a field '%', '|' and every byte outside 32..126 are written
 // as '%' and two capital hex digits, so the text is printable ASCII and holds no line end. The
 // record is the QSO list record (the removed one for a delete), the frequency the QSO's line of
-// the frequency side file (Hz, or empty when not known). The decoder is strict: anything else is
-// refused with a reason, and nothing is guessed.
+// the frequency side file (Hz, or empty when not known), the portable note what the portable
+// rule learned with the QSO ("UA1ABC/3 22", its line of the portable side file): the line alone
+// cannot tell it again, so every position learns it just before it scores the QSO. A QSO that
+// taught nothing has no ninth field. The decoder is strict: anything else is refused with a
+// reason, and nothing is guessed.
 //
 // A new period started at a position is an event of its own ("period"): its QSO id is the id
 // of the position's last QSO before the decision (twelve zeros when it had none), its record
@@ -33,9 +36,11 @@ struct QsoEvent {
     std::string qsoId;      // 12 lower-case hexadecimal digits, the log's id of the QSO
     std::string record;     // the QSO list record, 1..53 bytes
     std::string frequency;  // decimal Hz, at most 11 digits, or empty
+    std::string portable;   // "<cut call> <oblast>", at most 24 bytes, or empty
 };
 
 inline constexpr std::size_t kEventRecordMax = 53;
+inline constexpr std::size_t kEventPortableMax = 24;
 
 // The event's message id: "<position>-<number>".
 std::string QsoEventId(int position, std::uint64_t number);

@@ -31,9 +31,8 @@ std::uint64_t NextEventNumber(Program& p) {
     return st.LastEventNumber;
 }
 
-std::string FrequencyOf(const Program& p, std::size_t index) {
-    const auto& lines = p.log.Frequency.lines;
-    return index < lines.size() ? lines[index] : std::string();
+std::string LineOf(const ui::SideFile& file, std::size_t index) {
+    return index < file.lines.size() ? file.lines[index] : std::string();
 }
 
 }  // namespace
@@ -55,7 +54,8 @@ namespace {
 
 // The id of the event published, or empty when none could be.
 std::string PublishEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
-                         const std::string& record, const std::string& frequency) {
+                         const std::string& record, const std::string& frequency,
+                         const std::string& portable = {}) {
     auto* station = p.platform.station;
     auto& st = p.station;
     if (station == nullptr || !st.Active || qsoId.empty()) return {};
@@ -72,6 +72,7 @@ std::string PublishEvent(Program& p, link::QsoEventKind kind, const std::string&
     e.qsoId = qsoId;
     e.record = record.substr(0, link::kEventRecordMax);
     e.frequency = frequency;
+    if (portable.size() <= link::kEventPortableMax) e.portable = portable;
     std::string id = link::QsoEventId(st.Position, number);
     st.InFlight.emplace(id, rules::QsoKey(st.Position, qsoId));
     station->Publish(id, link::EncodeQsoEvent(e));
@@ -81,8 +82,9 @@ std::string PublishEvent(Program& p, link::QsoEventKind kind, const std::string&
 }  // namespace
 
 bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
-                     const std::string& record, const std::string& frequency) {
-    return !PublishEvent(p, kind, qsoId, record, frequency).empty();
+                     const std::string& record, const std::string& frequency,
+                     const std::string& portable) {
+    return !PublishEvent(p, kind, qsoId, record, frequency, portable).empty();
 }
 
 std::string PublishPeriodStart(Program& p) {
@@ -102,7 +104,8 @@ std::size_t PublishWhatStreamLacks(Program& p) {
         const std::string key = rules::QsoKey(st.Position, id);
         inLog.insert(key);
         const std::string& record = log.QsoList[i];
-        const std::string frequency = FrequencyOf(p, i);
+        const std::string frequency = LineOf(log.Frequency, i);
+        const std::string portable = LineOf(log.Portable, i);
         const rules::StationQso* held = rules::FindStationQso(st.Fold, key);
         link::QsoEventKind kind = link::QsoEventKind::Replaced;
         if (held == nullptr) {
@@ -118,15 +121,18 @@ std::size_t PublishWhatStreamLacks(Program& p) {
                 ++sent;
         } else if (held->deleted) {
             kind = link::QsoEventKind::Undeleted;
-        } else if (held->record == record && held->frequency == frequency) {
+        } else if (held->record == record && held->frequency == frequency &&
+                   held->portable == portable) {
             continue;
         }
-        if (PublishQsoEvent(p, kind, id, record, frequency)) ++sent;
+        if (PublishQsoEvent(p, kind, id, record, frequency, portable)) ++sent;
     }
     for (const rules::StationQso& q : st.Fold.qsos) {
         if (q.position != st.Position || q.deleted) continue;
         if (inLog.contains(rules::QsoKey(q.position, q.qsoId))) continue;
-        if (PublishQsoEvent(p, link::QsoEventKind::Deleted, q.qsoId, q.record, q.frequency)) ++sent;
+        if (PublishQsoEvent(p, link::QsoEventKind::Deleted, q.qsoId, q.record, q.frequency,
+                            q.portable))
+            ++sent;
     }
     return sent;
 }

@@ -19,10 +19,12 @@ inline constexpr std::uint64_t kEventNumberBlock = 32;
 // At start, once the log is open: the highest number kept in "<base>.qev".
 void LoadEventNumbers(Program& p);
 
-// Publishes one event of this position's QSO. False (and nothing published) when the next
-// number could not be kept on disk first; the comparison with the stream sends it later.
+// Publishes one event of this position's QSO, with its frequency line and its portable note.
+// False (and nothing published) when the next number could not be kept on disk first; the
+// comparison with the stream sends it later.
 bool PublishQsoEvent(Program& p, link::QsoEventKind kind, const std::string& qsoId,
-                     const std::string& record, const std::string& frequency);
+                     const std::string& record, const std::string& frequency,
+                     const std::string& portable);
 
 // Publishes a new period started at this position, begun after its QSOs of now; the event's
 // id, or empty when its number could not be kept on disk first.

@@ -177,11 +177,14 @@ void PublishLogChange(Program& p, const ui::LogChange& change) {
     // whole merged log scored again after them.
     if (change.kind != Kind::Logged) scoring::ScoreWholeLogNext(p);
     st.ScoreDue = true;
-    const auto& frequencies = p.log.Frequency.lines;
-    const std::string frequency = change.kind != Kind::Deleted && change.index < frequencies.size()
-                                      ? frequencies[change.index]
-                                      : std::string();
-    log::PublishQsoEvent(p, kind, change.id, change.record, frequency);
+    // A deleted QSO's lines of the side files are gone with it.
+    const auto line = [&](const ui::SideFile& file) {
+        return change.kind != Kind::Deleted && change.index < file.lines.size()
+                   ? file.lines[change.index]
+                   : std::string();
+    };
+    log::PublishQsoEvent(p, kind, change.id, change.record, line(p.log.Frequency),
+                         line(p.log.Portable));
 }
 
 void ShareNewPeriod(Program& p) {

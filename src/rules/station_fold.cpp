@@ -34,7 +34,7 @@ FoldOutcome ApplyStationEvent(StationFold& fold, const platform::StationEvent& e
 
     const std::string key = QsoKey(e.position, e.qsoId);
     const auto [place, added] = fold.places.try_emplace(key, fold.qsos.size());
-    if (added) fold.qsos.push_back({e.position, e.qsoId, {}, {}, true, 0});
+    if (added) fold.qsos.push_back({e.position, e.qsoId, {}, {}, {}, true, 0});
     StationQso& qso = fold.qsos[place->second];
     // Of two events of one QSO the later in the position's own sequence stands, whichever the
     // stream holds first.
@@ -42,6 +42,7 @@ FoldOutcome ApplyStationEvent(StationFold& fold, const platform::StationEvent& e
     qso.number = e.number;
     qso.record = e.record;
     qso.frequency = e.frequency;
+    qso.portable = e.portable;
     qso.deleted = e.kind == link::QsoEventKind::Deleted;
     fold.changedFrom = std::min(fold.changedFrom, place->second);
     return FoldOutcome::Applied;

@@ -22,6 +22,7 @@ struct StationQso {
     std::string qsoId;
     std::string record;
     std::string frequency;
+    std::string portable;  // what the portable rule learned with it, or empty
     bool deleted = false;
     std::uint64_t number = 0;  // the event number that last changed it
 };

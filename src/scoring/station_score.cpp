@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "rules/calls.h"
 #include "rules/qso_line.h"
 #include "scoring/analysis.h"
 #include "scoring/displays.h"
@@ -18,10 +19,12 @@ constexpr std::string_view kUnscored = "\x01";
 // The merged log's periods are the positions' decisions (a period event in the stream), not its
 // hours: positions' QSOs interleave in the stream, so an hour one lower than the QSO before is
 // the usual case there, not a midnight.
-void ScoreOne(Program& p, int periods, std::string_view record) {
+void ScoreOne(Program& p, int periods, std::string_view record, std::string_view portable) {
     auto& s = p.scoring;
     if (periods > 0) rules::PeriodReset(s);
     const rules::QsoFields f = rules::FieldsOfRecord(record);
+    if (const auto taught = rules::PortableNoteFor(portable, f.call))
+        AppendException(p, taught->call.View(), taught->oblast);
     if (f.band < 1 || f.band > 6) return;
     ++s.BandTotals[f.band].Qsos;
     ++s.Total.Qsos;
@@ -51,8 +54,8 @@ bool ScoreAppended(Program& p) {
     for (std::size_t i = station.FoldScored; i < fold.qsos.size(); ++i) {
         const rules::StationQso& q = fold.qsos[i];
         if (q.deleted) continue;
-        ScoreOne(p, 0, q.record);
-        scored.push_back({rules::QsoKey(q.position, q.qsoId), q.record, 0});
+        ScoreOne(p, 0, q.record, q.portable);
+        scored.push_back({rules::QsoKey(q.position, q.qsoId), q.record, 0, q.portable});
     }
     station.FoldScored = fold.qsos.size();
     fold.changedFrom = fold.qsos.size();
@@ -86,9 +89,13 @@ std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* wai
     view.reserve(station.Fold.qsos.size() + 1);
     // The new periods begun since the last QSO placed go with the next one placed.
     int carried = 0;
-    const auto place = [&](std::string key, const std::string& record) {
-        view.push_back({std::move(key), record, carried});
+    const auto place = [&](std::string key, const std::string& record,
+                           const std::string& portable) {
+        view.push_back({std::move(key), record, carried, portable});
         carried = 0;
+    };
+    const auto ownNote = [&](std::size_t i) {
+        return i < log.Portable.lines.size() ? log.Portable.lines[i] : std::string();
     };
     const auto& periods = station.Fold.periods;
     std::size_t nextPeriod = 0;
@@ -99,14 +106,15 @@ std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* wai
         periodsUpTo(i);
         const rules::StationQso& q = station.Fold.qsos[i];
         if (q.position != station.Position) {
-            if (!q.deleted) place(rules::QsoKey(q.position, q.qsoId), q.record);
+            if (!q.deleted) place(rules::QsoKey(q.position, q.qsoId), q.record, q.portable);
             continue;
         }
         // This position's own QSOs are as its log has them, wherever the stream holds them.
         const auto found = own.find(q.qsoId);
         if (found == own.end() || placed[found->second]) continue;
         placed[found->second] = true;
-        place(rules::QsoKey(q.position, q.qsoId), log.QsoList[found->second]);
+        place(rules::QsoKey(q.position, q.qsoId), log.QsoList[found->second],
+              ownNote(found->second));
     }
     periodsUpTo(station.Fold.qsos.size());
     // This position's QSOs and periods the stream does not hold yet follow, in its own order.
@@ -119,7 +127,7 @@ std::vector<ui::StationScoredQso> StationView(const Program& p, std::size_t* wai
             ++carried;
         if (waiting != nullptr) ++*waiting;
         const std::string& id = i < log.Ids.lines.size() ? log.Ids.lines[i] : std::string();
-        place(rules::QsoKey(station.Position, id), log.QsoList[i]);
+        place(rules::QsoKey(station.Position, id), log.QsoList[i], ownNote(i));
     }
     carried += static_cast<int>(pending.size() - nextPending);
     if (trailing != nullptr) *trailing = carried;
@@ -157,11 +165,11 @@ bool ScoreStation(Program& p) {
         ++station.FullRescores;
         from = 0;
         rules::BeginReplay(p.scoring);
-        for (const ui::StationScoredQso& q : view) ScoreOne(p, q.periods, q.record);
+        for (const ui::StationScoredQso& q : view) ScoreOne(p, q.periods, q.record, q.portable);
         rules::EndReplay(p.scoring);
     } else {
         for (std::size_t i = from; i < view.size(); ++i)
-            ScoreOne(p, view[i].periods, view[i].record);
+            ScoreOne(p, view[i].periods, view[i].record, view[i].portable);
     }
     if (trailing > 0) rules::PeriodReset(p.scoring);
     station.ScoredTrailing = trailing;
@@ -175,7 +183,8 @@ bool ScoreStation(Program& p) {
 void NoteOwnQsoScored(Program& p, const std::string& id, const std::string& record) {
     auto& station = p.station;
     // Scored live after the periods begun since the last QSO scored.
-    station.Scored.push_back({rules::QsoKey(station.Position, id), record, station.ScoredTrailing});
+    station.Scored.push_back(
+        {rules::QsoKey(station.Position, id), record, station.ScoredTrailing, {}});
     station.ScoredTrailing = 0;
     ++station.OwnWaiting;
     station.OwnCalls.insert(TrimmedCall(record));
@@ -190,7 +199,7 @@ void NoteOwnPeriodStarted(Program& p, const std::string& id) {
 }
 
 void ScoreWholeLogNext(Program& p) {
-    p.station.Scored.assign(1, {std::string(kUnscored), {}});
+    p.station.Scored.assign(1, {std::string(kUnscored), {}, 0, {}});
     p.station.ScoreDue = true;
 }
 

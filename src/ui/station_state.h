@@ -17,6 +17,9 @@ struct StationScoredQso {
     std::string key;  // rules::QsoKey
     std::string record;
     int periods = 0;  // how many new periods begin just before it
+    // What the portable rule learned with it, learned again just before it is scored: the
+    // record alone cannot tell the oblast a portable call got where it was logged.
+    std::string portable;
 };
 
 // A new period this position started and the stream does not hold yet.

@@ -27,6 +27,7 @@ void ExpectSame(const QsoEvent& a, const QsoEvent& b) {
     EXPECT_EQ(a.qsoId, b.qsoId);
     EXPECT_EQ(a.record, b.record);
     EXPECT_EQ(a.frequency, b.frequency);
+    EXPECT_EQ(a.portable, b.portable);
 }
 
 TEST(StationEvent, TheLineIsFixedAndComesBack) {
@@ -37,6 +38,17 @@ TEST(StationEvent, TheLineIsFixedAndComesBack) {
     ASSERT_TRUE(back) << reason;
     ExpectSame(*back, Sample());
     EXPECT_EQ(QsoEventId(3, 1234567), "3-1234567");
+}
+
+TEST(StationEvent, APortableNoteIsANinthFieldOnlyWhenThereIsOne) {
+    QsoEvent e = Sample();
+    e.portable = "UA9ABC/3 22";
+    const std::string line = EncodeQsoEvent(e);
+    EXPECT_EQ(line, EncodeQsoEvent(Sample()) + "|UA9ABC/3 22");
+    std::string reason;
+    const auto back = DecodeQsoEvent(line, "R1AA/P", reason);
+    ASSERT_TRUE(back) << reason;
+    ExpectSame(*back, e);
 }
 
 TEST(StationEvent, ANewPeriodIsAnEventOfItsOwn) {
@@ -77,8 +89,11 @@ TEST(StationEvent, MalformedOrForeignLinesAreRefusedWithAReason) {
         {"", "not a KELP event"},
         {"hello", "not a KELP event"},
         {"KELP2" + good.substr(5), "event version 2"},
-        {good + "|", "9 fields, not 8"},
-        {"KELP1|R1AA/P|3|1234567|replaced|0123456789ab|x", "7 fields, not 8"},
+        {good + "|", "bad portable note"},
+        {good + "|" + std::string(25, 'x'), "bad portable note"},
+        {good + "|x%0A", "bad portable note"},
+        {good + "|x|", "10 fields, not 8 or 9"},
+        {"KELP1|R1AA/P|3|1234567|replaced|0123456789ab|x", "7 fields, not 8 or 9"},
         {"KELP1|UA9XX|3|1|logged|0123456789ab|x|", "of another station"},
         {"KELP1||3|1|logged|0123456789ab|x|", "no station name"},
         {"KELP1|R1AA/P|9|1|logged|0123456789ab|x|", "bad position"},

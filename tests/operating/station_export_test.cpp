@@ -122,6 +122,20 @@ TEST_F(StationExport, TheAdifNamesThePositionOfEachQsoOnlyInTheMergedLog) {
               (std::vector<std::string>{"RA3DA@-", "RA4FA@-", "RA9AA@-"}));
 }
 
+TEST_F(StationExport, APortableQsoOfAnotherPositionKeepsItsOblastInTheMergedLog) {
+    At(1).t.fake.WriteFile("Options.ini", kOptions);
+    At(2).LogLive("UA9ABC/3S", "3015");  // logged as UA9ABC/3 in 3S; the call alone says 3A
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    ASSERT_EQ(Export({"summary"}).code, 0);
+    const std::string text = Read("UA3DX-station.sum");
+    EXPECT_NE(text.find("  oblasts: 2: 3D 3S\r\n"), std::string::npos) << text;
+    const rules::Totals& live = At(1).Total();
+    const long long score = live.QsoPoints + live.QraPoints + live.ZonePoints + live.OblastPoints;
+    EXPECT_NE(text.find("Claimed score: " + std::to_string(score) + "\r\n"), std::string::npos)
+        << text;
+}
+
 TEST_F(StationExport, TheSummaryCountsEachPositionAndTheSerialGaps) {
     LogAtBothPositions();
     const exports::CommandResult r = Export({"summary"});

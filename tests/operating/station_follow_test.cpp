@@ -253,6 +253,31 @@ TEST_F(Station, AFullDiskAtAPositionKeepsItsQsosAsTodayAndTheStationGetsThemOnce
     ExpectNumbersNeverReused();
 }
 
+TEST_F(Station, APortableQsoHasTheOblastItGotWhereItWasLoggedAtEveryPosition) {
+    // UA9ABC working in 3S, logged at position 2 as UA9ABC/3: read from the call alone it would
+    // be in 3A.
+    At(2).LogLive("UA9ABC/3S", "3015");
+    Run();
+    ASSERT_EQ(engine.stream.size(), 1u);
+    EXPECT_TRUE(engine.stream[0].payload.ends_with("|UA9ABC/3 22")) << engine.stream[0].payload;
+    const auto expectOblast = [&](const char* when) {
+        for (int n = 1; n <= 2; ++n) {
+            EXPECT_EQ(At(n).p().scoring.OblastWorked[22], 1) << when << ", position " << n;
+            EXPECT_EQ(At(n).p().scoring.OblastWorked[11], 0) << when << ", position " << n;
+        }
+        ExpectSameTotals(At(1).Total(), At(2).Total());
+    };
+    expectOblast("as it arrived");
+    // The whole merged log scored again (an edit does that), and a restart reading the stream.
+    scoring::ScoreWholeLogNext(At(1).p());
+    At(1).LogLive("RA3DA", "3005");
+    Run();
+    expectOblast("scored again");
+    At(1).Restart();
+    Run();
+    expectOblast("after a restart");
+}
+
 TEST_F(Station, AnEngineThatLostItsLastEventsGetsThemAgain) {
     At(1).LogLive("RA3DA", "3005");
     At(2).LogLive("RA1AA", "1002");
