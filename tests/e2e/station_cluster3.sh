@@ -18,15 +18,7 @@ _stop_all() { station_stop_positions; }
 trap '_stop_all; station_cleanup; e2e_cleanup' EXIT
 
 station_make_positions
-for n in "${positions[@]}"; do
-    _at "$n"
-    e2e_start "$(_folder "$n")"
-    e2e_setup_first_start UA3DX
-done
-for n in "${positions[@]}"; do
-    _at "$n"
-    E2E_TIMEOUT=30 e2e_wait_row 1 "NET 3/3"
-done
+station_start_positions
 
 # The sent exchanges (zone digit and serial, columns 41-45) of a position's own log file.
 _sent() { sed -n '/<START-OF-LOG>/,$p' "$(_folder "$1")/UA3DX.log" | tail -n +2 | cut -c41-45; }

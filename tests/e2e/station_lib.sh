@@ -198,3 +198,18 @@ _all_show() {
         e2e_expect_eq "position $n's totals" "$t1" "$(_totals "$n")"
     done
 }
+# Starts every position's kelp in its tmux (the command `station_command[N]` when that is set,
+# e.g. to run it in a network namespace), walks the first start's setup as UA3DX, and waits
+# until every position shows all of them connected.
+station_start_positions() {
+    local n
+    for n in "${positions[@]}"; do
+        _at "$n"
+        e2e_start "$(_folder "$n")" "${station_command[n]:-$KELP}"
+        e2e_setup_first_start UA3DX
+    done
+    for n in "${positions[@]}"; do
+        _at "$n"
+        E2E_TIMEOUT=30 e2e_wait_row 1 "NET ${#positions[@]}/${#positions[@]}"
+    done
+}
