@@ -107,16 +107,28 @@ StationQueue::Arrival StationQueue::Arrive(StationEvent event) {
     if (event.sequence <= read_) return Arrival::Old;
     if (event.sequence != read_ + 1) return Arrival::Gap;
     read_ = event.sequence;
+    readId_ = event.id;
     arrived_.push_back(std::move(event));
     return Arrival::Taken;
 }
 
 bool StationQueue::CheckStreamLength(std::uint64_t last) {
     if (last >= read_) return false;
+    Rewind();
+    return true;
+}
+
+bool StationQueue::CheckReadAt(std::uint64_t sequence, const std::string& id) {
+    if (sequence == 0 || sequence != read_ || id == readId_) return false;
+    Rewind();
+    return true;
+}
+
+void StationQueue::Rewind() {
     read_ = 0;
+    readId_.clear();
     arrived_.clear();
     ++rewinds_;
-    return true;
 }
 
 void StationQueue::SetLink(StationStatus::Link link, std::string problem) {

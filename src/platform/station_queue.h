@@ -52,6 +52,13 @@ class StationQueue {
     // The stream holds `last` events: fewer than were read means it lost its tail; the reading
     // then starts again from sequence 1 (and the rewind is counted). True when it rewound.
     bool CheckStreamLength(std::uint64_t last);
+    // The last sequence read (0: none yet).
+    std::uint64_t LastRead() const { return read_; }
+    // The engine holds the event `id` at `sequence`: when that is the last one read and another
+    // event was read there, the servers have since settled on another history than the one
+    // this position read (a replica that lagged served it); the reading then starts again from
+    // sequence 1, as after a lost tail. True when it rewound.
+    bool CheckReadAt(std::uint64_t sequence, const std::string& id);
 
     void SetLink(StationStatus::Link link, std::string problem = {});
     StationStatus::Link Link() const { return link_; }
@@ -60,6 +67,8 @@ class StationQueue {
     void Heard(int position, std::int64_t nowMs);
 
   private:
+    void Rewind();
+
     int own_;
     std::deque<StationEvent> pending_;  // sequence unused
     std::vector<std::string> acked_;
@@ -67,6 +76,7 @@ class StationQueue {
     std::vector<StationClaim> answers_;
     std::vector<StationEvent> arrived_;
     std::uint64_t read_ = 0;  // the last sequence read
+    std::string readId_;      // and the id of the event read there
     std::uint32_t rewinds_ = 0;
     StationStatus::Link link_ = StationStatus::Link::Connecting;
     std::string problem_;

@@ -278,6 +278,40 @@ TEST_F(Station, APortableQsoHasTheOblastItGotWhereItWasLoggedAtEveryPosition) {
     expectOblast("after a restart");
 }
 
+TEST_F(Station, AHistoryTheServersSettleOnAfterAPositionReadAnotherIsReadAgain) {
+    At(1).LogLive("RA3DA", "3005");
+    At(2).LogLive("RA1AA", "1002");
+    Run();
+    // Position 1's RA4FA waits while it is cut off; meanwhile position 2's RA9AA is read as the
+    // third event by both.
+    At(1).link->Cut(true);
+    At(1).LogLive("RA4FA", "3010");
+    Run(500);
+    At(2).LogLive("RA9AA", "4001");
+    Run(500);
+    ASSERT_EQ(engine.stream.size(), 3u);
+    ASSERT_EQ(At(1).p().station.InFlight.size(), 1u);
+    // The servers settle on a history in which RA4FA had been stored third (a replica that
+    // lagged had served the other one): RA9AA comes fourth. Position 1's publish of RA4FA is then
+    // acknowledged as held already.
+    const std::string id = At(1).p().station.InFlight.begin()->first;
+    link::QsoEvent e;
+    e.station = "UA3DX";
+    e.position = 1;
+    e.number = std::stoull(id.substr(2));
+    e.qsoId = At(1).p().log.Ids.lines.back();
+    e.record = At(1).p().log.QsoList.back();
+    engine.Diverge(3, id, link::EncodeQsoEvent(e));
+    At(1).link->Cut(false);
+    Run();
+    ASSERT_EQ(engine.stream.size(), 4u);
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(At(n).Total().Qsos, 4) << n;
+        EXPECT_TRUE(At(n).Dupe("RA4FA")) << n;
+    }
+    ExpectSameTotals(At(1).Total(), At(2).Total());
+}
+
 TEST_F(Station, AnEngineThatLostItsLastEventsGetsThemAgain) {
     At(1).LogLive("RA3DA", "3005");
     At(2).LogLive("RA1AA", "1002");

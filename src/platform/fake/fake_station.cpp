@@ -23,6 +23,14 @@ void FakeStationEngine::LoseTail(std::size_t count) {
     stream.resize(stream.size() - count);
 }
 
+void FakeStationEngine::Diverge(std::uint64_t sequence, const std::string& id,
+                                const std::string& payload) {
+    const std::size_t at = std::clamp<std::size_t>(sequence, 1, stream.size() + 1) - 1;
+    stream.insert(stream.begin() + static_cast<std::ptrdiff_t>(at), {0, id, payload});
+    for (std::size_t i = at; i < stream.size(); ++i) stream[i].sequence = i + 1;
+    ids_[id] = at + 1;
+}
+
 void FakeStationEngine::SetDown(bool down, std::int64_t nowMs) {
     if (down && !down_) downSinceMs_ = nowMs;
     down_ = down;
@@ -185,6 +193,8 @@ void FakeStation::Send(std::int64_t nowMs) {
 
 void FakeStation::Read() {
     queue_.CheckStreamLength(engine_.stream.size());
+    if (const std::uint64_t last = queue_.LastRead(); last > 0)
+        queue_.CheckReadAt(last, engine_.stream[last - 1].id);
     for (std::uint64_t s = queue_.NextSequence(); s <= engine_.stream.size(); ++s) {
         queue_.Arrive(engine_.stream[s - 1]);
     }

@@ -40,6 +40,10 @@ class FakeStationEngine {
     void ForgetIds() { ids_.clear(); }
     // The last `count` events are gone, with their ids (a power cut of every server).
     void LoseTail(std::size_t count);
+    // The servers settle on a history that holds `event` (an id stored already or not) at
+    // `sequence`, the events from there on one place later: what a replica that lagged and then
+    // led makes of the stream.
+    void Diverge(std::uint64_t sequence, const std::string& id, const std::string& payload);
     // The engine cannot be reached from `nowMs` on (true), or can again (false).
     void SetDown(bool down, std::int64_t nowMs);
     bool Down() const { return down_; }

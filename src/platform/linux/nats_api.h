@@ -51,6 +51,7 @@ namespace kelp::platform::linux_platform {
     X(js_Publish) \
     X(jsPubAck_Destroy) \
     X(js_SubscribeSync) \
+    X(js_GetMsg) \
     X(kvConfig_Init) \
     X(js_CreateKeyValue) \
     X(js_KeyValue) \

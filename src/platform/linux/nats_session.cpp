@@ -213,6 +213,17 @@ bool NatsSession::Follow(std::uint64_t sequence) {
            NATS_OK;
 }
 
+bool NatsSession::IdAt(std::uint64_t sequence, std::string& id) {
+    natsMsg* message = nullptr;
+    jsErrCode code = static_cast<jsErrCode>(0);
+    if (api_.js_GetMsg(&message, js_, stream_.c_str(), sequence, nullptr, &code) != NATS_OK)
+        return false;
+    const char* held = nullptr;
+    id = api_.natsMsgHeader_Get(message, "Nats-Msg-Id", &held) == NATS_OK ? held : "";
+    api_.natsMsg_Destroy(message);
+    return true;
+}
+
 bool NatsSession::Connected(bool& closed) {
     const natsConnStatus s = api_.natsConnection_Status(connection_);
     closed = s == NATS_CONN_STATUS_CLOSED;

@@ -38,6 +38,9 @@ class NatsSession {
     Stream StreamLast(std::uint64_t& last);
     // Reads the stream from `sequence` on (dropping an earlier reading).
     bool Follow(std::uint64_t sequence);
+    // The id of the event the stream holds at `sequence`, as its leader has it; false when
+    // there was no answer.
+    bool IdAt(std::uint64_t sequence, std::string& id);
 
     // False while the library reconnects; `closed` when it gave up (never, as set up).
     bool Connected(bool& closed);

@@ -26,6 +26,9 @@ constexpr int kHeardEveryMs = 500;
 constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
 constexpr int kRefusedRetryMs = 10000;
+// How often the event last read is looked up again in the stream: after a server that lagged
+// comes to lead, the servers may settle on another history than the one read from it.
+constexpr int kCheckReadEveryMs = 5000;
 
 // Short enough for the position's note on screen (" NET: position 2 twice").
 std::string TwinProblem(int position) {
@@ -167,7 +170,7 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
     if (listenUntilMs_ == 0) listenUntilMs_ = NowMs() + kStationListenMs;
     SetLink(Link::Up);
     unanswered_ = 0;
-    std::int64_t beatAt = 0, heardAt = 0;
+    std::int64_t beatAt = 0, heardAt = 0, checkAt = NowMs() + kCheckReadEveryMs;
     bool wasDown = false;
     while (true) {
         {
@@ -200,6 +203,7 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             }
             if (rewound && !session.Follow(next)) continue;
             wasDown = false;
+            checkAt = 0;  // what was read before the loss is looked up at once
             SetLink(Link::Up);
         }
         if (const std::int64_t now = NowMs(); now >= beatAt) {
@@ -213,6 +217,13 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             if (heldBack_ && may) SetLink(Link::Up);
             heldBack_ = !may;
             heardAt = now + kHeardEveryMs;
+        }
+        if (const std::int64_t now = NowMs(); now >= checkAt) {
+            checkAt = now + kCheckReadEveryMs;
+            if (!CheckRead(session)) {
+                SetLink(Link::Down, "the station's stream cannot be read");
+                return;  // a new session reads it from its start
+            }
         }
         Exchange(session);
         if (!Round(session)) return;
@@ -235,6 +246,23 @@ void NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
     // on once the other has been quiet for as long as a position takes to be missed.
     twinUntilMs_ = nowMs + kStationPresenceMs;
     SetLink(Link::Refused, TwinProblem(settings_.position));
+}
+
+bool NatsStation::CheckRead(NatsSession& session) {
+    std::uint64_t last = 0;
+    {
+        std::lock_guard lock(mutex_);
+        last = queue_.LastRead();
+    }
+    std::string id;
+    if (last == 0 || !session.IdAt(last, id)) return true;
+    std::uint64_t next = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!queue_.CheckReadAt(last, id)) return true;
+        next = queue_.NextSequence();
+    }
+    return session.Follow(next);
 }
 
 bool NatsStation::MaySend(std::int64_t nowMs) const {

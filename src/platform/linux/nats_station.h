@@ -57,6 +57,9 @@ class NatsStation : public Station {
     // Waits `ms` or until the link stops; false when it stops.
     bool Pause(int ms);
     void SetLink(StationStatus::Link link, std::string problem = {});
+    // Looks the event last read up in the stream; another one there starts the reading again
+    // from sequence 1. False when the new reading could not be begun.
+    bool CheckRead(NatsSession& session);
     // Takes the beats that arrived: another run with this position's number is a second
     // computer set up as the same position.
     void TakeHeard(NatsSession& session, std::int64_t nowMs);
