@@ -125,6 +125,7 @@ void RunSetup(Program& p) {
     ScreenBox(p, 33, 12, 62, 12, 0, 7);
     log::OpenLogForSession(p);
     p.serials.ReserveFile = log::LogBaseName(p) + ".srs";
+    p.serials.HeldFile = log::LogBaseName(p) + ".rsv";
     if (s.SetupStep < 20 || p.setup.SentExchange.empty()) {
         log::SentNumberPrompt(p);
     } else {

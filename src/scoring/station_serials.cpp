@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,11 +87,34 @@ void ReadOwnLog(Program& p) {
     }
 }
 
+// The reserve numbers an earlier run won and did not send (above every number the log and the
+// reserve file hold): held at once, the lowest passed over, as it may have been keyed.
+void ReadHeld(Program& p) {
+    auto& s = p.serials;
+    std::string text;
+    if (s.HeldFile.empty() || p.files().ReadAll(s.HeldFile, text) != 0) return;
+    const rules::SerialRange range = rules::ReserveRange(Position(p));
+    std::set<std::uint16_t> held;
+    for (const std::string& line : platform::SplitLines(text)) {
+        const std::uint16_t serial = rules::SerialOfExchange("2" + line);
+        if (serial > s.ReserveUsedTop && serial >= range.first && serial <= range.last)
+            held.insert(serial);
+    }
+    if (held.empty()) return;
+    s.ReservePassedOver = true;
+    s.ReservePassed = *held.begin();
+    held.erase(held.begin());
+    s.Reserve = std::move(held);
+    s.ReserveNext = static_cast<std::uint16_t>(
+        std::max<unsigned>(s.ReservePassed, s.Reserve.empty() ? 0 : *s.Reserve.rbegin()) + 1);
+}
+
 void Start(Program& p) {
     auto& s = p.serials;
-    std::string file = std::move(s.ReserveFile);
+    std::string file = std::move(s.ReserveFile), held = std::move(s.HeldFile);
     s = SerialState{};
     s.ReserveFile = std::move(file);
+    s.HeldFile = std::move(held);
     s.Started = true;
     s.ClaimValue = RunValue(p);
     ReadOwnLog(p);
@@ -98,6 +122,7 @@ void Start(Program& p) {
     // below went out, and are never held again even should the engine have lost their keys.
     const rules::SerialRange range = rules::ReserveRange(Position(p));
     s.ReserveNext = std::max(range.first, static_cast<std::uint16_t>(s.ReserveUsedTop + 1));
+    ReadHeld(p);
 }
 
 void StartOnce(Program& p) {
@@ -134,7 +159,7 @@ void Ask(Program& p) {
 // higher one, and for the first one above the log's highest, which a QSO may have keyed
 // before the log got it.
 void OwnReserveFromBefore(SerialState& s, std::uint16_t serial) {
-    if (serial <= s.ReserveUsedTop) return;
+    if (serial <= s.ReserveUsedTop || serial == s.ReservePassed) return;
     if (!s.ReservePassedOver) {
         s.ReservePassedOver = true;
         return;
@@ -158,6 +183,8 @@ void Apply(Program& p, const platform::StationClaim& claim) {
     } else if (s.ReserveAsked.erase(serial) != 0) {
         if (claim.won) {
             s.Reserve.insert(serial);
+            // Not synced: a number missing from the file after a power cut is only not used.
+            if (!s.HeldFile.empty()) p.files().Append(s.HeldFile, std::to_string(serial) + "\r\n");
         } else if (claim.holder.rfind(OwnPrefix(p), 0) == 0) {
             OwnReserveFromBefore(s, serial);
         }

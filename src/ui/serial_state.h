@@ -28,13 +28,18 @@ struct SerialState {
     std::uint16_t ReserveNext = 0;
     std::set<std::uint16_t> ReserveAsked;
     // The highest number of the range in the log when the run began, and whether the first
-    // held number above it was passed over: it may have been keyed in a QSO the log never got.
+    // held number above it was passed over (and which): it may have been keyed in a QSO the
+    // log never got.
     std::uint16_t ReserveUsedTop = 0;
     bool ReservePassedOver = false;
+    std::uint16_t ReservePassed = 0;
     // "<base>.srs" beside the log: every reserve number this position took, one a line, so a
     // QSO deleted from the log still tells a restart that its number went out. Set by the top
     // layer once the log is open; empty: none kept.
     std::string ReserveFile;
+    // "<base>.rsv": every reserve number this position won, one a line, so that a position
+    // started again holds its reserve at once, before any server answers. Set with ReserveFile.
+    std::string HeldFile;
 
     // The number keyed or logged for the QSO on the entry line (0: none); TakenInQso: this QSO
     // took it. A number taken in a QSO whose entry was cleared stays the one logged until a new

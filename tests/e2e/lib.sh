@@ -42,6 +42,17 @@ e2e_fail() {
     exit 1
 }
 
+# The command that runs kelp with its clock starting at SPEC ("@2027-03-01 23:59:35"), the
+# faketime library preloaded directly: the faketime wrapper names its shared-memory files after
+# its process id and refuses to start when a killed run left a file of the same name behind.
+# In a sanitizer build the sanitizer runtime must be told that faketime is preloaded first.
+e2e_faketime_command() {
+    local lib
+    lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1)
+    [ -n "$lib" ] || return 1
+    echo "env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=$lib FAKETIME='$1' $KELP"
+}
+
 # Starts a pane running COMMAND (default: kelp) in FOLDER (default: the scratch folder).
 # The pane stays after the program ends, so its exit status and last screen can be read.
 # A contest folder as `make run` prepares it: the shipped messages are there.

@@ -4,8 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_init "$1"
 command -v faketime >/dev/null || { echo "SKIP: faketime is not installed"; exit 77; }
-# In a sanitizer build the sanitizer runtime must be told that faketime is preloaded first.
-e2e_start "$SCRATCH" "env ASAN_OPTIONS=verify_asan_link_order=0 faketime -f '@2027-03-01 23:59:35' $KELP"
+e2e_start "$SCRATCH" "$(e2e_faketime_command '@2027-03-01 23:59:35')"
 e2e_setup_first_start UA3DX
 E2E_TIMEOUT=40 e2e_wait_row 22 "NEW PERIOD"
 e2e_type "yrk3aa"

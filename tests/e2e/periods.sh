@@ -9,7 +9,7 @@ command -v faketime >/dev/null || { echo "SKIP: faketime is not installed"; exit
 
 _start_at() {  # FOLDER FAKETIME-SPEC
     e2e_prepare_folder "$1"
-    e2e_start "$1" "env ASAN_OPTIONS=verify_asan_link_order=0 faketime -f '$2' $KELP"
+    e2e_start "$1" "$(e2e_faketime_command "$2")"
 }
 # A later start: the previous setup, the built-in points row taken (Y: no Points.lst).
 _restart_at() {  # FOLDER FAKETIME-SPEC

@@ -359,6 +359,42 @@ TEST_F(StationSerials, ARestartRefillsTheWholeReserveFromOneRoundOfAnswers) {
     EXPECT_EQ(a.Qso("RA1AA"), range.first + 6);
 }
 
+TEST_F(StationSerials, APositionStartedAgainWhileCutOffGoesOnWithTheReserveItHeld) {
+    positions.push_back(std::make_unique<Position>(engine, 1));
+    Position& a = *positions.back();
+    const rules::SerialRange range = rules::ReserveRange(1);
+    a.p().serials.HeldFile = "UA3DX.rsv";  // as the start-up names it beside the log
+    a.Run();
+    EXPECT_EQ(a.Qso("RA3DA"), 1);
+    a.station->Cut(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(a.Qso("RA4FA"), range.first + i);
+
+    // Started again with no server to answer: the numbers it won and did not send are its
+    // reserve at once, the lowest of them passed over.
+    Restart(a);
+    a.p().serials.HeldFile = "UA3DX.rsv";
+    a.Connect();
+    a.station->Cut(true);
+    a.Run();
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Qso("RA1AA"), range.first + 4 + i);
+    // Back: the numbers held before are answered as this position's, the one passed over stays
+    // unused, and the reserve is full again.
+    a.station->Cut(false);
+    a.Run();
+    EXPECT_EQ(a.ReserveHeld(), scoring::kSerialReserveSize);
+    EXPECT_FALSE(a.p().serials.Reserve.contains(range.first + 3));
+    a.station->Cut(true);
+    std::set<std::uint16_t> sent;
+    for (std::size_t i = 0; i < scoring::kSerialReserveSize; ++i) {
+        const std::uint16_t serial = a.Qso("RA9AA");
+        // A number won for the QSO begun while back, or one of the reserve never sent before.
+        if (rules::InReserve(serial)) {
+            EXPECT_GT(serial, range.first + 13);
+        }
+        EXPECT_TRUE(sent.insert(serial).second) << serial;
+    }
+}
+
 TEST_F(StationSerials, AnAbandonedQsoLeavesAGapAndAClearedEntryKeepsTheNumberItKeyed) {
     Position& a = Add(1);
     Position& b = Add(2);

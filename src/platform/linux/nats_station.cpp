@@ -22,6 +22,8 @@ constexpr int kSendsPerRound = 32;
 constexpr int kIdleWaitMs = 5;
 // How often the presence beats that arrived are taken.
 constexpr int kHeardEveryMs = 500;
+// ... and while a position first listens.
+constexpr int kHeardWhileListeningMs = 50;
 // Requests without an answer, in a row, that make a connected link Down.
 constexpr int kUnansweredDown = 3;
 // A refused position asks again this often (the engine's settings may be mended meanwhile).
@@ -211,12 +213,14 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
             beatAt = now + kStationBeatMs;
         }
         if (const std::int64_t now = NowMs(); now >= heardAt) {
-            TakeHeard(session, now);
+            // A run not heard before (a position started, or started again) is answered with a
+            // beat at once, so that it hears this one while it listens.
+            if (TakeHeard(session, now)) beatAt = 0;
             // The listening is over, or the twin has gone quiet: a position of the station.
             const bool may = MaySend(now);
             if (heldBack_ && may) SetLink(Link::Up);
             heldBack_ = !may;
-            heardAt = now + kHeardEveryMs;
+            heardAt = now + (now < listenUntilMs_ ? kHeardWhileListeningMs : kHeardEveryMs);
         }
         if (const std::int64_t now = NowMs(); now >= checkAt) {
             checkAt = now + kCheckReadEveryMs;
@@ -230,9 +234,14 @@ void NatsStation::Serve(NatsSession& session, std::uint64_t streamLast) {
     }
 }
 
-void NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
-    bool twin = false;
+bool NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
+    bool twin = false, newcomer = false;
     for (const NatsSession::Heard& heard : session.TakeHeard()) {
+        std::string& known = runs_[static_cast<std::size_t>(heard.position - 1)];
+        if (known != heard.run) {
+            known = heard.run;
+            newcomer = heard.run != run_;
+        }
         if (heard.position == settings_.position && heard.run != run_) {
             twin = true;
             continue;
@@ -240,12 +249,13 @@ void NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
         std::lock_guard lock(mutex_);
         queue_.Heard(heard.position, nowMs);
     }
-    if (!twin) return;
+    if (!twin) return newcomer;
     // Both computers hold back while both run: their events would share ids, and the engine
     // keeps only the first of each id. The QSOs wait in the logs; the one left running goes
     // on once the other has been quiet for as long as a position takes to be missed.
     twinUntilMs_ = nowMs + kStationPresenceMs;
     SetLink(Link::Refused, TwinProblem(settings_.position));
+    return newcomer;
 }
 
 bool NatsStation::CheckRead(NatsSession& session) {

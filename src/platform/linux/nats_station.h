@@ -5,6 +5,7 @@
 // reconnect), answers the claims, reads the stream in order and beats the position's presence
 // every few seconds. The program's calls only exchange the queue's contents with it under a
 // mutex, so no key, QSO or message ever waits for the network.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -23,8 +24,8 @@ class NatsSession;
 inline constexpr int kStationBeatMs = 3000;
 // After the first connection of a run, how long the position listens to the others' beats
 // before it publishes or claims anything: long enough to hear a computer already running as
-// the same position.
-inline constexpr int kStationListenMs = kStationBeatMs + 1000;
+// the same position, which answers the newcomer's first beat at once.
+inline constexpr int kStationListenMs = 1000;
 
 class NatsStation : public Station {
   public:
@@ -61,8 +62,8 @@ class NatsStation : public Station {
     // from sequence 1. False when the new reading could not be begun.
     bool CheckRead(NatsSession& session);
     // Takes the beats that arrived: another run with this position's number is a second
-    // computer set up as the same position.
-    void TakeHeard(NatsSession& session, std::int64_t nowMs);
+    // computer set up as the same position. True when a run not heard before beat.
+    bool TakeHeard(NatsSession& session, std::int64_t nowMs);
     // Whether this position may publish and claim now: not while it first listens, nor while
     // another computer runs as the same position.
     bool MaySend(std::int64_t nowMs) const;
@@ -81,6 +82,8 @@ class NatsStation : public Station {
     std::int64_t listenUntilMs_ = 0;
     std::int64_t twinUntilMs_ = 0;
     bool heldBack_ = true;  // MaySend was false at the last look
+    // The run last heard beating as each position (1..8).
+    std::array<std::string, kStationMaxPositions> runs_;
     std::thread worker_;
 };
 
