@@ -4,9 +4,9 @@
 //
 // BM_KeysWhileStationLogs: the program's key-to-screen time on a pseudo-terminal (the key wait
 // with its ticks, the call field, the partial-check list, the refresh), a key every 50 ms for a
-// minute, once without a [station] section and once as position 1 of a station whose position 2
-// (another program in this process, on its own thread) logs a QSO every 500 ms, so that its
-// events arrive and are scored between and during the keys.
+// minute: without a [station] section; as position 1 of a station whose position 2 (another
+// program in this process, on its own thread) logs a QSO every 500 ms, so that its events arrive
+// and are scored between and during the keys; and as position 1 of the same station quiet.
 //
 // BM_DupePropagation: position 2 logs a few hundred QSOs, each a new call on 14 MHz; the clock
 // starts just before position 2's logging writes the QSO to its log (the QSO's event goes out
@@ -59,8 +59,17 @@ std::string Padded(std::string text) {
     return text;
 }
 
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
+// station: 0 none, 1 a station whose other position logs, 2 the same station quiet (the other
+// position there, logging nothing).
 void BM_KeysWhileStationLogs(benchmark::State& state) {
-    const bool station = state.range(0) == 1;
+    const bool station = state.range(0) >= 1;
+    const bool logging = state.range(0) == 1;
     const double loadBefore = LoadAverage();
     PtyTerminal pty;
     if (!pty.started) {
@@ -89,7 +98,7 @@ void BM_KeysWhileStationLogs(benchmark::State& state) {
     std::atomic<int> refused{0};
     std::atomic<bool> done{false};
     std::unique_ptr<Worker> logger;
-    if (station) {
+    if (logging) {
         logger = std::make_unique<Worker>([&](const std::atomic<bool>& stop) {
             LogQsos(
                 *other, stop, 0, kKeys, kQsoEvery, [](const std::string&) {}, refused, done);
@@ -98,7 +107,7 @@ void BM_KeysWhileStationLogs(benchmark::State& state) {
     program.Ready();
     const long startKib = ResidentKib();
     const char letters[] = "UA3";
-    std::vector<double> samples, withEvents, ticks;
+    std::vector<double> samples, withEvents, ticks, handle, dupeInfo, refresh;
     int n = 0;
     auto next = Clock::now();
     for (auto _ : state) {
@@ -114,9 +123,22 @@ void BM_KeysWhileStationLogs(benchmark::State& state) {
         }
         const std::size_t held = p.station.Fold.qsos.size();
         const char key = letters[n++ % 3];
+        // As PressKey, its three parts timed on their own.
         const auto start = Clock::now();
-        PressKey(pty, p, key);
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        pty.Type(&key, 1);
+        operating::HandleKey(p);
+        const auto handled = Clock::now();
+        if (p.console.EntryChanged) scoring::ShowDupeInfo(p);
+        const auto shown = Clock::now();
+        pty.terminal.Refresh();
+        const auto end = Clock::now();
+        const auto micro = [](Clock::duration d) {
+            return std::chrono::duration<double, std::micro>(d).count();
+        };
+        handle.push_back(micro(handled - start));
+        dupeInfo.push_back(micro(shown - handled));
+        refresh.push_back(micro(end - shown));
+        const double us = micro(end - start);
         samples.push_back(us);
         if (p.station.Fold.qsos.size() > held) withEvents.push_back(us);
         state.SetIterationTime(us / 1e6);
@@ -129,6 +151,9 @@ void BM_KeysWhileStationLogs(benchmark::State& state) {
     state.counters["rss_growth_kib"] = static_cast<double>(ResidentKib() - startKib);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
+    state.counters["handle_median_us"] = Median(handle);
+    state.counters["dupe_info_median_us"] = Median(dupeInfo);
+    state.counters["refresh_median_us"] = Median(refresh);
     // The ticks alone, between the keys: what the station's share of a key costs.
     std::sort(ticks.begin(), ticks.end());
     state.counters["tick_median_us"] = ticks[ticks.size() / 2];
@@ -149,6 +174,7 @@ void BM_KeysWhileStationLogs(benchmark::State& state) {
 BENCHMARK(BM_KeysWhileStationLogs)
     ->ArgName("station")
     ->Arg(0)
+    ->Arg(2)
     ->Arg(1)
     ->Iterations(kKeys)
     ->UseManualTime()
