@@ -39,16 +39,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKeys = 1200;           // one every 50 ms: a minute
 constexpr int kSpotsPerSecond = 200;  // twice the skimmer network's peak
 
-long ResidentKib() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (status == nullptr) return 0;
-    char line[128];
-    long kib = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) std::sscanf(line, "VmRSS: %ld", &kib);
-    std::fclose(status);
-    return kib;
-}
-
 // A skimmer spot on 14 MHz, a distinct call for each of a few thousand `i`.
 std::string SkimmerSpot(long i) {
     char line[128];
@@ -139,7 +129,7 @@ void BM_KeysWhileSpotsArrive(benchmark::State& state) {
         p.cluster.BandMapShown = true;
     }
     program.Ready();
-    const long startKib = ResidentKib();
+    const long startKib = kelp::bench::ResidentKib();
     const char letters[] = "UA3";
     std::vector<double> samples;
     int n = 0;
@@ -169,7 +159,7 @@ void BM_KeysWhileSpotsArrive(benchmark::State& state) {
         state.SetIterationTime(us / 1e6);
     }
     kelp::bench::Report(state, samples);
-    state.counters["rss_growth_kib"] = static_cast<double>(ResidentKib() - startKib);
+    state.counters["rss_growth_kib"] = static_cast<double>(kelp::bench::ResidentKib() - startKib);
     state.counters["band_map_spots"] = static_cast<double>(p.cluster.Spots.size());
     if (shared) state.counters["spots_shared"] = static_cast<double>(sharedSpots);
     if (node) {

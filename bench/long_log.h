@@ -1,10 +1,21 @@
 #pragma once
 // The long log the benchmarks read: a header, QSO lines over 24 hours and six bands with many
-// different calls and four-digit serials, an end marker and a score table.
+// different calls and four-digit serials, an end marker and a score table; and the calls the
+// station's benchmarks log.
 #include <cstdio>
 #include <string>
 
 namespace kelp::bench {
+
+// A distinct Russian call for each `i` below 54080.
+inline std::string StationCall(int i) {
+    static constexpr const char* kPrefixes[] = {"UA", "RA", "RK", "RN", "RU", "RW", "RZ", "UI"};
+    std::string call = kPrefixes[i % 8];
+    call += static_cast<char>('0' + i / 8 % 10);
+    call += static_cast<char>('A' + i / 80 % 26);
+    call += static_cast<char>('A' + i / 2080 % 26);
+    return call;
+}
 
 inline std::string LongLog(int qsos = 10000) {
     static constexpr const char* kBands[] = {"1.8", "3.5", "7  ", "14 ", "21 ", "28 "};

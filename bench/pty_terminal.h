@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the key-to-screen benchmarks: the real terminal layer on a pseudo-terminal whose
-// other end a thread reads and throws away, the writes this process made, and the median and
-// 99th percentile of a run's samples.
+// other end a thread reads and throws away, the writes this process made and its resident
+// memory, and the median and 99th percentile of a run's samples.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -103,6 +103,17 @@ inline void Report(benchmark::State& state, std::vector<double>& samples) {
     state.counters["median_us"] = samples[samples.size() / 2];
     state.counters["p99_us"] = samples[samples.size() * 99 / 100];
     state.counters["max_us"] = samples.back();
+}
+
+// This process's resident memory (/proc/self/status).
+inline long ResidentKib() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[128];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) std::sscanf(line, "VmRSS: %ld", &kib);
+    std::fclose(status);
+    return kib;
 }
 
 // The whole program on the pseudo-terminal, its files in a temporary folder.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "link/station_event.h"
+#include "long_log.h"
 #include "operating/top_layer.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/station_fold.h"
@@ -22,19 +23,10 @@ using namespace kelp;
 
 constexpr int kQsos = 10000;
 
-std::string CallOf(int i) {
-    static constexpr const char* kPrefixes[] = {"UA", "RA", "RK", "RN", "RU", "RW", "RZ", "UI"};
-    std::string call = kPrefixes[i % 8];
-    call += static_cast<char>('0' + i / 8 % 10);
-    call += static_cast<char>('A' + i / 80 % 26);
-    call += static_cast<char>('A' + i / 2080 % 26);
-    return call;
-}
-
 // A record on one of the six bands, laid out as logging leaves it.
 std::string RecordOf(int i) {
     static constexpr const char* kBands[] = {"1.8", "3.5", "7  ", "14 ", "21 ", "28 "};
-    std::string call = CallOf(i);
+    std::string call = bench::StationCall(i);
     call.resize(10, ' ');
     return std::string("FEB.02") + kBands[i % 6] + " CW 12:00 " + call + " 2001  " +
            static_cast<char>('1' + i % 7) + "005  12 10 50 MA";
