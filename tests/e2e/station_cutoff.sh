@@ -98,8 +98,8 @@ _log 1 UA1CA 012
 _at 2
 E2E_TIMEOUT=5 e2e_wait_for "UA1CA (logged at 1 during the cut) a dupe at 2" _dupe_at 2 UA1CA
 _log 2 UA2CA 022
-# A position is missing once it has not been heard for 15 s; the others take what they heard
-# every half second, so the mark may come up to 15.5 s after the last beat got through.
+# A position is missing 15 s after its last beat got through (at the latest); the whole-second
+# clock of this script and the screen's poll add up to a second here.
 for n in 1 2; do
     _at "$n"
     E2E_TIMEOUT=$((cut_at + 16 - SECONDS)) e2e_wait_row 1 "NET 2/3"

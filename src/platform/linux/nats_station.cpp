@@ -247,7 +247,9 @@ bool NatsStation::TakeHeard(NatsSession& session, std::int64_t nowMs) {
             continue;
         }
         std::lock_guard lock(mutex_);
-        queue_.Heard(heard.position, nowMs);
+        // Stamped as early as the beat may have come (the beats are taken every so often), so
+        // that a position gone is missed within kStationPresenceMs of its last beat.
+        queue_.Heard(heard.position, nowMs - kHeardEveryMs);
     }
     if (!twin) return newcomer;
     // Both computers hold back while both run: their events would share ids, and the engine
