@@ -240,7 +240,9 @@ done
 # The station's Cabrillo at every position: the union of the own logs, each QSO once, and the
 # claimed score of the totals every screen shows.
 for n in "${positions[@]}"; do _qsos "$n"; done | sort >"$SCRATCH/union"
-score=$(echo "$t1" | awk '{ print $2 + $3 + $4 + $5 }')
+# The four point totals stand in fixed columns (a large one runs into its neighbour).
+score=$(echo "$t1" | LC_ALL=C awk '{ s = substr($0, 6, 6) + substr($0, 12, 5)
+                                     print s + substr($0, 17, 5) + substr($0, 22, 5) }')
 for n in "${positions[@]}"; do
     out=$(cd "$(_folder "$n")" && "$KELP" export --station cabrillo UA3DX.log 2>"$SCRATCH/export.err") ||
         e2e_fail "kelp export --station cabrillo at position $n: $(cat "$SCRATCH/export.err")"
