@@ -64,10 +64,16 @@ _log 2 UA2BD 024
 for s in 1 2 3; do station_resume "$s"; done
 _all_show 30
 _serials_unique 30
-# The cut-off QSOs took position 3's reserve (9250..9499), rising.
+# The cut-off QSOs took position 3's reserve (9250..9499), rising; the first may instead take a
+# number of the station's sequence won before the cut (an answer that came late, after the QSO
+# it was asked for had gone out on the reserve), which is its own as well.
 _reserve_rises() {
-    local last=9249 serial
+    local last=9249 serial won=0
     for serial in $(_sent 3 | tail -n 20 | cut -c2-); do
+        if ((serial < 8000 && won == 0 && last == 9249)); then
+            won=1
+            continue
+        fi
         ((serial > last && serial <= 9499)) || return 1
         last=$serial
     done

@@ -140,13 +140,18 @@ e2e_expect_eq "QSOs in the positions' own logs" 28 "$(grep -c . <<<"$own")"
 doubled=$(awk '{ print $2 }' <<<"$own" | sort | uniq -d)
 [ -z "$doubled" ] || e2e_fail "serials sent twice: $doubled"
 # Positions 1 and 2 stayed on the station's sequence; position 3's cut-off QSOs took its
-# reserve (9250..9499), rising in the order logged.
+# reserve (9250..9499), rising in the order logged; the first may instead take a number of the
+# station's sequence won for it before the cut (its own as well).
 awk '$3 != 3 && $2 >= 8000 { bad = 1 } END { exit bad }' <<<"$own" ||
     e2e_fail "a reserve number at position 1 or 2: $own"
 reserve=$(tr -d '\r' <"$(_folder 3)/UA3DX.log" | awk '/^<START-OF-LOG>/ { f = 1; next }
     /^<END-OF-LOG>/ { f = 0 } f && $5 ~ /^RV3C/ { print substr($6, 2) + 0 }' | tr '\n' ' ')
 awk -v list="$reserve" 'BEGIN { n = split(list, s, " "); last = 9249
-    for (i = 1; i <= n; i++) { if (s[i] <= last || s[i] > 9499) exit 1; last = s[i] }
+    for (i = 1; i <= n; i++) {
+        if (i == 1 && s[i] < 8000) continue
+        if (s[i] <= last || s[i] > 9499) exit 1
+        last = s[i]
+    }
     exit n != 20 }' || e2e_fail "position 3's serials while cut off: $reserve"
 
 # The station's Cabrillo at every position: the union of the own logs, each QSO once, behind
