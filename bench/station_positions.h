@@ -30,6 +30,7 @@
 #include "scoring/analysis.h"
 #include "scoring/entry_check.h"
 #include "scoring/station_serials.h"
+#include "station_servers.h"
 #include "ui/program.h"
 #include "ui/screen.h"
 
@@ -43,54 +44,11 @@ inline constexpr int kBand = 4;  // 14 MHz
 // The main loop's key wait between two rounds of its ticks (HandleKey).
 inline constexpr int kKeyWaitMs = 40;
 
-// The station's engine: `kelp station-server` run by the e2e tests' station_ctl.sh on free
-// loopback ports, its folder in TMPDIR. The servers are stopped when this object goes, and
-// killed by the script's watchdog should this process end without it.
-struct Engine {
-    explicit Engine(int servers) {
-        const char* tmp = std::getenv("TMPDIR");
-        dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/kelp-station-bench.XXXXXX";
-        if (std::system("command -v nats-server >/dev/null") != 0 ||
-            ::mkdtemp(dir.data()) == nullptr) {
-            dir.clear();
-            return;
-        }
-        if (!Ctl("start " + std::to_string(servers))) return;
-        std::string urls;
-        if (!Ctl("token", &token) || !Ctl("urls", &urls)) return;
-        for (std::size_t at = 0; at < urls.size();) {
-            const std::size_t comma = std::min(urls.find(',', at), urls.size());
-            this->servers.push_back(urls.substr(at, comma - at));
-            at = comma + 1;
-        }
-        ready = !token.empty() && !this->servers.empty();
+// The station's engine: the e2e tests' servers (station_ctl.sh), `servers` of them.
+struct Engine : station_test::StationServers {
+    explicit Engine(int servers) : StationServers(STATION_CTL, KELP_BINARY, "station-bench") {
+        ready = Installed() && Start(servers);
     }
-    ~Engine() {
-        if (dir.empty()) return;
-        Ctl("cleanup");
-        [[maybe_unused]] const int rc = std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
-
-    bool Ctl(const std::string& command, std::string* out = nullptr) const {
-        const std::string line = "STATION_OWNER=" + std::to_string(::getpid()) + " bash '" +
-                                 STATION_CTL + "' '" + KELP_BINARY + "' '" + dir + "' " + command +
-                                 " 2>&1";
-        std::string text;
-        FILE* pipe = ::popen(line.c_str(), "r");
-        if (pipe == nullptr) return false;
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-        const bool ok = ::pclose(pipe) == 0;
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        if (!ok) std::fprintf(stderr, "station_ctl %s: %s\n", command.c_str(), text.c_str());
-        if (out != nullptr) *out = text;
-        return ok;
-    }
-
-    std::string dir, token;
-    std::vector<std::string> servers;
     bool ready = false;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/linux/nats_station.h"
+#include "station_servers.h"
 
 namespace {
 
@@ -25,29 +26,7 @@ using kelp::platform::StationSettings;
 using kelp::platform::StationStatus;
 using kelp::platform::linux_platform::NatsStation;
 using Link = StationStatus::Link;
-
-// The built program and the harness, as the build names them.
-std::string Env(const char* name) {
-    if (std::string(name) == "KELP") return KELP_PROGRAM;
-    return STATION_CTL;
-}
-
-// Runs station_ctl.sh with `command`; its output without the last line end.
-std::string Ctl(const std::string& dir, const std::string& command) {
-    // The servers die with this test program, should it end without its clean-up.
-    const std::string line = "STATION_OWNER=" + std::to_string(::getpid()) + " bash '" +
-                             Env("STATION_CTL") + "' '" + Env("KELP") + "' '" + dir + "' " +
-                             command;
-    std::string out;
-    if (FILE* pipe = ::popen(line.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        const int status = ::pclose(pipe);
-        EXPECT_EQ(status, 0) << line << "\n" << out;
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
+using kelp::station_test::StationServers;
 
 bool WaitFor(const std::function<bool()>& done, int seconds) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -79,34 +58,14 @@ struct Position {
 class StationEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v nats-server >/dev/null") != 0) GTEST_SKIP() << "no nats-server";
-        char folder[] = "/tmp/kelp-station-engine.XXXXXX";
-        if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr) {
-            dir_ = std::string(tmp) + "/kelp-station-engine.XXXXXX";
-        } else {
-            dir_ = folder;
-        }
-        ASSERT_NE(::mkdtemp(dir_.data()), nullptr);
+        if (!StationServers::Installed()) GTEST_SKIP() << "no nats-server";
+        ASSERT_FALSE(engine_.dir.empty());
     }
-    void TearDown() override {
-        positions_.clear();
-        if (!dir_.empty()) {
-            Ctl(dir_, "cleanup");
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-        }
-    }
+    void TearDown() override { positions_.clear(); }
 
-    void Servers(int count) {
-        Ctl(dir_, "start " + std::to_string(count));
-        token_ = Ctl(dir_, "token");
-        std::string urls = Ctl(dir_, "urls");
-        servers_.clear();
-        for (std::size_t at = 0; at <= urls.size();) {
-            const std::size_t comma = std::min(urls.find(',', at), urls.size());
-            servers_.push_back(urls.substr(at, comma - at));
-            at = comma + 1;
-        }
-    }
+    void Servers(int count) { ASSERT_TRUE(engine_.Start(count)); }
+    // station_ctl.sh COMMAND on this test's servers.
+    void Ctl(const std::string& command) { EXPECT_TRUE(engine_.Command(command)) << command; }
     Position& Join(int position, std::string token = {}, std::string name = "R1AA") {
         auto& p = positions_[position];
         p = std::make_unique<Position>();
@@ -130,8 +89,9 @@ class StationEngineTest : public ::testing::Test {
         return ids;
     }
 
-    std::string dir_, token_;
-    std::vector<std::string> servers_;
+    StationServers engine_{STATION_CTL, KELP_PROGRAM, "station-engine"};
+    const std::vector<std::string>& servers_ = engine_.servers;
+    const std::string& token_ = engine_.token;
     std::map<int, std::unique_ptr<Position>> positions_;
 };
 
@@ -161,13 +121,13 @@ TEST_F(StationEngineTest, APublishWhoseAnswerTimesOutIsSentAgainAndStoredOnce) {
     Servers(1);
     Position& one = Join(1);
     ASSERT_TRUE(WaitFor([&] { return Up(one); }, 20));
-    Ctl(dir_, "pause 1");
+    Ctl("pause 1");
     PublishRange(one, 1, 1, 5);
     // Longer than a publish's wait: every one of them goes out again.
     std::this_thread::sleep_for(std::chrono::seconds(5));
     one.Take();
     EXPECT_TRUE(one.acked.empty());
-    Ctl(dir_, "resume 1");
+    Ctl("resume 1");
     ASSERT_TRUE(WaitFor([&] { return one.Has(5) && one.acked.size() == 5; }, 30));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     one.Take();
@@ -213,7 +173,7 @@ TEST_F(StationEngineTest, AServerStoppedAndStartedWhilePublishingLosesNothing) {
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Ctl(dir_, "restart 1");
+    Ctl("restart 1");
     writer.join();
     ASSERT_TRUE(WaitFor([&] { return reader.Has(120); }, 40)) << reader.events.size();
     ASSERT_TRUE(WaitFor([&] { return one.Has(120) && one.acked.size() == 120; }, 20));
@@ -227,7 +187,7 @@ TEST_F(StationEngineTest, AClusterGoesOnWithOneServerKilled) {
     Position& two = Join(2);
     PublishRange(one, 1, 1, 30);
     ASSERT_TRUE(WaitFor([&] { return two.Has(30); }, 30));
-    Ctl(dir_, "kill 1");
+    Ctl("kill 1");
     PublishRange(one, 1, 31, 60);
     PublishRange(two, 2, 1, 30);
     ASSERT_TRUE(WaitFor([&] { return one.Has(90) && two.Has(90); }, 60))
@@ -243,13 +203,13 @@ TEST_F(StationEngineTest, AClusterWithTwoServersLostIsDownUntilOneComesBack) {
     Position& two = Join(2);
     PublishRange(one, 1, 1, 5);
     ASSERT_TRUE(WaitFor([&] { return two.Has(5); }, 30));
-    Ctl(dir_, "kill 2");
-    Ctl(dir_, "kill 3");
+    Ctl("kill 2");
+    Ctl("kill 3");
     PublishRange(one, 1, 6, 10);
     ASSERT_TRUE(WaitFor([&] { return one.link->Status().link == Link::Down; }, 40));
     one.Take();
     EXPECT_LT(one.acked.size(), 10u);
-    Ctl(dir_, "run 2");
+    Ctl("run 2");
     ASSERT_TRUE(WaitFor([&] { return one.Has(10) && two.Has(10) && one.acked.size() == 10; }, 60))
         << one.events.size() << " " << two.events.size();
     EXPECT_EQ(Ids(one), Range(1, 1, 10));
@@ -332,10 +292,10 @@ TEST_F(StationEngineTest, AnEngineThatLostItsStoreIsReadAgainFromTheStart) {
     Position& one = Join(1);
     PublishRange(one, 1, 1, 5);
     ASSERT_TRUE(WaitFor([&] { return one.Has(5); }, 20));
-    Ctl(dir_, "stop 1");
-    std::system(("rm -rf '" + dir_ + "/s1/store'").c_str());
-    Ctl(dir_, "run 1");
-    Ctl(dir_, "wait_ready 1");
+    Ctl("stop 1");
+    std::system(("rm -rf '" + engine_.dir + "/s1/store'").c_str());
+    Ctl("run 1");
+    Ctl("wait_ready 1");
     ASSERT_TRUE(WaitFor([&] { return one.link->Status().rewinds == 1; }, 30));
     PublishRange(one, 1, 4, 5);  // what the stream lacks, sent again
     one.events.clear();

@@ -18,25 +18,14 @@
 
 #include "platform/linux/nats_station.h"
 #include "scoring/station_serials.h"
+#include "station_servers.h"
 #include "support/harness.h"
 
 namespace kelp::testing {
 namespace {
 
 using platform::linux_platform::NatsStation;
-
-std::string Ctl(const std::string& dir, const std::string& command) {
-    const std::string line = "STATION_OWNER=" + std::to_string(::getpid()) + " bash '" +
-                             STATION_CTL + "' '" + KELP_PROGRAM + "' '" + dir + "' " + command;
-    std::string out;
-    if (FILE* pipe = ::popen(line.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        EXPECT_EQ(::pclose(pipe), 0) << line << "\n" << out;
-    }
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
+using station_test::StationServers;
 
 struct Position {
     Position(int position, const std::vector<std::string>& servers, const std::string& token) {
@@ -87,31 +76,26 @@ struct Position {
 class StationSerialsEngine : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v nats-server >/dev/null") != 0) GTEST_SKIP() << "no nats-server";
-        const char* tmp = std::getenv("TMPDIR");
-        dir_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/kelp-station-serials.XXXXXX";
-        ASSERT_NE(::mkdtemp(dir_.data()), nullptr);
+        if (!StationServers::Installed()) GTEST_SKIP() << "no nats-server";
+        ASSERT_FALSE(engine_.dir.empty());
     }
-    void TearDown() override {
-        positions_.clear();
-        if (!dir_.empty()) {
-            Ctl(dir_, "cleanup");
-            std::system(("rm -rf '" + dir_ + "'").c_str());
-        }
-    }
-    std::string dir_;
+    void TearDown() override { positions_.clear(); }
+    // station_ctl.sh COMMAND on this test's servers.
+    void Ctl(const std::string& command) { EXPECT_TRUE(engine_.Command(command)) << command; }
+    std::string Url(int server) const { return engine_.Output("url " + std::to_string(server)); }
+
+    StationServers engine_{STATION_CTL, KELP_PROGRAM, "station-serials"};
     std::vector<std::unique_ptr<Position>> positions_;
 };
 
 TEST_F(StationSerialsEngine, ThreePositionsRacingOnAClusterNeverSendANumberTwice) {
-    Ctl(dir_, "start 3");
-    const std::string token = Ctl(dir_, "token");
-    const std::vector<std::string> twoServers{Ctl(dir_, "url 1"), Ctl(dir_, "url 2")};
+    ASSERT_TRUE(engine_.Start(3));
+    const std::string& token = engine_.token;
+    const std::vector<std::string> twoServers{Url(1), Url(2)};
     // Positions 1 and 2 reach servers 1 and 2; position 3 only server 3, which is paused later.
     positions_.push_back(std::make_unique<Position>(1, twoServers, token));
     positions_.push_back(std::make_unique<Position>(2, twoServers, token));
-    positions_.push_back(
-        std::make_unique<Position>(3, std::vector<std::string>{Ctl(dir_, "url 3")}, token));
+    positions_.push_back(std::make_unique<Position>(3, std::vector<std::string>{Url(3)}, token));
     for (auto& at : positions_) {
         ASSERT_TRUE(at->TurnUntil([&] { return at->Reserve() == scoring::kSerialReserveSize; }, 60))
             << "reserve held: " << at->Reserve();
@@ -136,7 +120,7 @@ TEST_F(StationSerialsEngine, ThreePositionsRacingOnAClusterNeverSendANumberTwice
     // Every server stopped (SIGSTOP: a client finds the other servers of a cluster by itself,
     // so one stopped server cuts nobody off): position 3 makes 20 QSOs, the others 4 each, all
     // on their reserves.
-    for (int server = 1; server <= 3; ++server) Ctl(dir_, "pause " + std::to_string(server));
+    for (int server = 1; server <= 3; ++server) Ctl("pause " + std::to_string(server));
     for (int i = 0; i < 20; ++i) {
         for (std::size_t k = 0; k < positions_.size(); ++k) {
             if (k < 2 && i % 5 != 0) continue;
@@ -149,7 +133,7 @@ TEST_F(StationSerialsEngine, ThreePositionsRacingOnAClusterNeverSendANumberTwice
             note(serial);
         }
     }
-    for (int server = 1; server <= 3; ++server) Ctl(dir_, "resume " + std::to_string(server));
+    for (int server = 1; server <= 3; ++server) Ctl("resume " + std::to_string(server));
     // Back: each rejoins the sequence above everything sent before (the three asked for the
     // same number while cut off; the engine gives it to one), and fills its reserve.
     for (auto& at : positions_) {
