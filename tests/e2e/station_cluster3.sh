@@ -32,11 +32,7 @@ _serials_unique() {
 }
 
 _log 1 RK3AA 015
-_at 2
-e2e_type "rk3aa"
-e2e_wait_row 21 "DUPE"
-e2e_keys C-w
-e2e_settle
+e2e_wait_for "RK3AA (logged at 1) a dupe at 2" _dupe_at 2 RK3AA
 
 # Server 2 killed while every position logs; the others carry the station, and server 2
 # catches up when it is back.

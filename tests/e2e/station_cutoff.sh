@@ -70,18 +70,6 @@ _own_qsos() {
     done | sort
 }
 _cabrillo_qsos() { tr -d '\r' <"$1" | awk '/^QSO:/ { print $9, $8 + 0, $NF }' | sort; }
-# Whether a position's entry line says DUPE for CALL being typed (the entry is cleared after).
-_dupe_at() {
-    local dupe=1
-    _at "$1"
-    e2e_type "$2"
-    e2e_wait_row 21 "$2"
-    e2e_settle
-    _e2e_row_has 21 "DUPE" && dupe=0
-    e2e_keys C-w
-    e2e_settle
-    return $dupe
-}
 
 _log 1 UA1AA 011
 _log 2 UA2AA 021

@@ -213,3 +213,16 @@ station_start_positions() {
         E2E_TIMEOUT=30 e2e_wait_row 1 "NET ${#positions[@]}/${#positions[@]}"
     done
 }
+# _dupe_at POSITION CALL: whether the position's entry line says DUPE for CALL being typed
+# (the entry is cleared after).
+_dupe_at() {
+    local dupe=1
+    _at "$1"
+    e2e_type "$2"
+    e2e_wait_row 21 "$2"
+    e2e_settle
+    _e2e_row_has 21 "DUPE" && dupe=0
+    e2e_keys C-w
+    e2e_settle
+    return $dupe
+}

@@ -33,11 +33,7 @@ done
 
 
 _log 1 RK3AA 015
-_at 2
-e2e_type "rk3aa"
-e2e_wait_row 21 "DUPE"
-e2e_keys C-w
-e2e_settle
+e2e_wait_for "RK3AA (logged at 1) a dupe at 2" _dupe_at 2 RK3AA
 
 # Position 3 dies with its QSO just logged and comes back: nothing lost, nothing doubled.
 _log 3 RA1AA 002
