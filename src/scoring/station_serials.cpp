@@ -101,7 +101,6 @@ void ReadHeld(Program& p) {
             held.insert(serial);
     }
     if (held.empty()) return;
-    s.ReservePassedOver = true;
     s.ReservePassed = *held.begin();
     held.erase(held.begin());
     s.Reserve = std::move(held);
@@ -160,8 +159,8 @@ void Ask(Program& p) {
 // before the log got it.
 void OwnReserveFromBefore(SerialState& s, std::uint16_t serial) {
     if (serial <= s.ReserveUsedTop || serial == s.ReservePassed) return;
-    if (!s.ReservePassedOver) {
-        s.ReservePassedOver = true;
+    if (s.ReservePassed == 0) {
+        s.ReservePassed = serial;
         return;
     }
     s.Reserve.insert(serial);

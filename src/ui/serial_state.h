@@ -27,11 +27,9 @@ struct SerialState {
     std::set<std::uint16_t> Reserve;
     std::uint16_t ReserveNext = 0;
     std::set<std::uint16_t> ReserveAsked;
-    // The highest number of the range in the log when the run began, and whether the first
-    // held number above it was passed over (and which): it may have been keyed in a QSO the
-    // log never got.
+    // The highest number of the range in the log when the run began, and the first held number
+    // above it, passed over (0: none yet): it may have been keyed in a QSO the log never got.
     std::uint16_t ReserveUsedTop = 0;
-    bool ReservePassedOver = false;
     std::uint16_t ReservePassed = 0;
     // "<base>.srs" beside the log: every reserve number this position took, one a line, so a
     // QSO deleted from the log still tells a restart that its number went out. Set by the top

@@ -30,53 +30,39 @@ void ExpectSame(const QsoEvent& a, const QsoEvent& b) {
     EXPECT_EQ(a.portable, b.portable);
 }
 
-TEST(StationEvent, TheLineIsFixedAndComesBack) {
-    const std::string line = EncodeQsoEvent(Sample());
-    EXPECT_EQ(line, "KELP1|R1AA/P|3|1234567|replaced|0123456789ab|" + kRecord + "|14025300");
-    std::string reason;
-    const auto back = DecodeQsoEvent(line, "r1aa/p", reason);
-    ASSERT_TRUE(back) << reason;
-    ExpectSame(*back, Sample());
+TEST(StationEvent, EachEventHasOneLineAndComesBackFromIt) {
+    QsoEvent portable = Sample();
+    portable.portable = "UA9ABC/3 22";
+    QsoEvent period = Sample();
+    period.kind = QsoEventKind::Period;
+    period.qsoId = std::string(kNoQsoId);
+    period.record = "NEW";
+    period.frequency = "";
+    QsoEvent escaped = Sample();  // bytes outside printable ASCII, and the separators
+    escaped.kind = QsoEventKind::Deleted;
+    escaped.record = std::string("a|b%c\r\n\x80\xff", 9);
+    escaped.frequency = "";
+    const std::string head = "KELP1|R1AA/P|3|1234567|";
+    const struct {
+        const char* what;
+        QsoEvent event;
+        std::string line;
+    } cases[] = {
+        {"a QSO changed", Sample(), head + "replaced|0123456789ab|" + kRecord + "|14025300"},
+        {"with a portable note: a ninth field", portable,
+         head + "replaced|0123456789ab|" + kRecord + "|14025300|UA9ABC/3 22"},
+        {"a new period", period, head + "period|000000000000|NEW|"},
+        {"escaped", escaped, head + "deleted|0123456789ab|a%7Cb%25c%0D%0A%80%FF|"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeQsoEvent(c.event), c.line) << c.what;
+        std::string reason;
+        // The station's name compares as the stream's name does: in any case.
+        const auto back = DecodeQsoEvent(c.line, "r1aa/p", reason);
+        ASSERT_TRUE(back) << c.what << ": " << reason;
+        ExpectSame(*back, c.event);
+    }
     EXPECT_EQ(QsoEventId(3, 1234567), "3-1234567");
-}
-
-TEST(StationEvent, APortableNoteIsANinthFieldOnlyWhenThereIsOne) {
-    QsoEvent e = Sample();
-    e.portable = "UA9ABC/3 22";
-    const std::string line = EncodeQsoEvent(e);
-    EXPECT_EQ(line, EncodeQsoEvent(Sample()) + "|UA9ABC/3 22");
-    std::string reason;
-    const auto back = DecodeQsoEvent(line, "R1AA/P", reason);
-    ASSERT_TRUE(back) << reason;
-    ExpectSame(*back, e);
-}
-
-TEST(StationEvent, ANewPeriodIsAnEventOfItsOwn) {
-    QsoEvent e = Sample();
-    e.kind = QsoEventKind::Period;
-    e.qsoId = std::string(kNoQsoId);
-    e.record = "NEW";
-    e.frequency = "";
-    const std::string line = EncodeQsoEvent(e);
-    EXPECT_EQ(line, "KELP1|R1AA/P|3|1234567|period|000000000000|NEW|");
-    std::string reason;
-    const auto back = DecodeQsoEvent(line, "R1AA/P", reason);
-    ASSERT_TRUE(back) << reason;
-    ExpectSame(*back, e);
-}
-
-TEST(StationEvent, BytesOutsidePrintableAsciiAreEscapedAndComeBack) {
-    QsoEvent e = Sample();
-    e.kind = QsoEventKind::Deleted;
-    e.record = std::string("a|b%c\r\n\x80\xff", 9);
-    e.frequency = "";
-    const std::string line = EncodeQsoEvent(e);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-    EXPECT_NE(line.find("a%7Cb%25c%0D%0A%80%FF"), std::string::npos) << line;
-    std::string reason;
-    const auto back = DecodeQsoEvent(line, "R1AA/P", reason);
-    ASSERT_TRUE(back) << reason;
-    ExpectSame(*back, e);
 }
 
 TEST(StationEvent, MalformedOrForeignLinesAreRefusedWithAReason) {
